@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Builds the benchmarks and runs them all, printing one table: the engine on a surface that
+# draws nothing, the drawing cost on FLTK (Xvfb) and on GDI (wine) beside each platform's own
+# drawing calls, and the Linux program's start-up, key-to-exit time and peak memory.
+#   tools/bench.sh [RUNS]     RUNS: whole-process runs per setting, 10 by default
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+tools/install-deps.sh test || exit 1
+runs=${1:-10}
+jobs=$(nproc)
+
+build() {  # build DIR CMAKE-ARGS...
+  local dir=$1; shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DQUOREX_BENCH=ON -DQUOREX_TESTS=OFF "$@" \
+    > "$dir.configure.log" 2>&1 && cmake --build "$dir" -j"$jobs" > "$dir.build.log" 2>&1 ||
+    { echo "building $dir failed: see $dir.log files" >&2; exit 1; }
+}
+mkdir -p build
+# Where this machine runs no 32-bit programs, the 64-bit build of the same sources under wine64.
+if /usr/lib/wine/wine --version > /dev/null 2>&1; then
+  wine=/usr/lib/wine/wine toolchain=cmake/mingw-i686.cmake
+else
+  wine=/usr/lib/wine/wine64 toolchain=cmake/mingw-x86_64.cmake
+fi
+build build/bench
+build build/bench-windows -DCMAKE_TOOLCHAIN_FILE="$toolchain"
+
+. tests/e2e/lib.sh
+work=$(mktemp -d)
+trap 'wineserver -k 2> /dev/null; stop_all; rm -rf "$work"' EXIT
+start_xvfb
+
+echo "Machine: $(nproc) x $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -n 1)," \
+  "$(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo), Xvfb 1024x768x24," \
+  "$(date -u +%Y-%m-%d)"
+echo
+echo "| Benchmark | Case | Quorex | Baseline | Target | Met |"
+echo "|---|---|---|---|---|---|"
+
+# The engine: the best of twelve short repetitions of each case, the cases in random order, so
+# that a slow spell of this machine spoils no case in full; other load only ever slows.
+build/bench/bench/quorex_bench --benchmark_enable_random_interleaving=true \
+  --benchmark_repetitions=12 --benchmark_min_time=0.05 --benchmark_format=csv 2> /dev/null |
+  awk -F, '/^"DoGraphicsPerLine\/mode:[0-9]+\/lines:[0-9]+"/ {
+      split($1, part, /[:\/"]/); key = part[4] " " part[6]
+      ns = $NF * 1e9; if (!(key in best) || ns < best[key]) best[key] = ns
+      if (!(key in order)) { order[key] = ++n; keys[n] = key } }
+    END { for (i = 1; i <= n; ++i) { split(keys[i], k, " ")
+      printf "| Engine, null surface | mode %s, %s line%s | %.1f ns per line-step | - | < 20 ns | %s |\n",
+        k[1], k[2], k[2] == 1 ? "" : "s", best[keys[i]], best[keys[i]] < 20 ? "yes" : "no" } }'
+
+build/bench/bench/fltk_draw_bench
+
+# Whole-process figures of the Linux program, read from outside with a key press from XTest.
+export XDG_CONFIG_HOME="$work/config"
+mkdir -p "$XDG_CONFIG_HOME/Quorex"
+stats() {  # stats TARGET: "median m ms, worst w ms | - | < TARGET ms | yes|no" of the numbers read
+  sort -n | awk -v target="$1" '{ v[NR] = $1 } END {
+    printf "median %.1f ms, worst %.1f ms | - | < %d ms | %s |", v[int((NR + 1) / 2)], v[NR],
+      target, v[NR] < target ? "yes" : "no" }'
+}
+for count in 1 1000 99999999999; do
+  printf '[Options]\nAction=1\nLineCount=%s\nLineWidth=1\n' "$count" \
+    > "$XDG_CONFIG_HOME/Quorex/settings.ini"
+  : > "$work/figures"
+  for _ in $(seq "$runs"); do
+    build/bench/bench/show_probe build/bench/quorex /S >> "$work/figures" || echo "a run failed" >&2
+  done
+  echo "| Start-up to first frame, Linux | LineCount $count | $(cut -d' ' -f1 "$work/figures" | stats 100)"
+  echo "| Key press to exit, Linux | LineCount $count | $(cut -d' ' -f2 "$work/figures" | stats 50)"
+  sort -n -k3 "$work/figures" | tail -n 1 | awk -v count="$count" '{
+    printf "| Peak memory, Linux | LineCount %s | %.1f MB | - | < 32 MB | %s |\n", count,
+      $3 / 1024, $3 < 32768 ? "yes" : "no" }'
+done
+
+prepare_wine "$work/prefix" > /dev/null || exit 1
+"$wine" build/bench-windows/bench/gdi_draw_bench.exe | tr -d '\r'
+echo
+echo "Made by: tools/bench.sh $runs (in $root)"

@@ -9,20 +9,45 @@ ok() { passed=$((passed + 1)); echo "  ok: $*"; }
 fail() { failed=$((failed + 1)); echo "  FAILED: $*"; }
 check() { local what=$1; shift; if "$@"; then ok "$what"; else fail "$what"; fi; }
 
-# -noreset: a server that resets when its last client leaves would also put the pointer back.
+# wait_display_number FILE PID: the display number a server started with -displayfd wrote into
+# FILE once it accepts clients.
+wait_display_number() {
+  local deadline=$((SECONDS + 15)) n
+  while [ $SECONDS -lt $deadline ] && kill -0 "$2" 2> /dev/null; do
+    n=$(head -n 1 "$1" 2> /dev/null)
+    [ -n "$n" ] && { echo "$n"; return 0; }
+    sleep 0.05
+  done
+  return 1
+}
+
+# start_xvfb [WxH]: a private Xvfb on a display number the server picks itself (1024x768 unless
+# given). -noreset: a server that resets when its last client leaves would also put the pointer
+# back.
 start_xvfb() {
-  local n
-  for n in $(seq $((100 + RANDOM % 400)) 600); do
-    [ -e "/tmp/.X$n-lock" ] || break
-  done
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset > /dev/null 2>&1 &
+  local file n
+  file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp -noreset 3> "$file" \
+    > /dev/null 2>&1 &
   pids+=($!)
+  n=$(wait_display_number "$file" $!) || { echo "Xvfb did not start"; exit 1; }
+  rm -f "$file"
   export DISPLAY=":$n"
-  local deadline=$((SECONDS + 15))
-  until xdpyinfo > /dev/null 2>&1; do
-    [ $SECONDS -lt $deadline ] || { echo "Xvfb did not start"; exit 1; }
-    sleep 0.1
-  done
+}
+
+# start_xephyr HEAD...: a multi-head display (Xinerama) inside the current display, one HEAD
+# (WxH+X+Y) per monitor, as on a desk with several monitors. DISPLAY becomes the new display;
+# the outer one stays in OUTER_DISPLAY. The outer display must be large enough for every head.
+start_xephyr() {
+  local file n head args=()
+  for head in "$@"; do args+=(-screen "$head"); done
+  file=$(mktemp)
+  Xephyr -displayfd 3 +xinerama "${args[@]}" -nolisten tcp -noreset -ac -no-host-grab \
+    3> "$file" > /dev/null 2>&1 &
+  pids+=($!)
+  n=$(wait_display_number "$file" $!) || { echo "Xephyr did not start"; return 1; }
+  rm -f "$file"
+  export OUTER_DISPLAY=$DISPLAY DISPLAY=":$n"
 }
 
 stop_all() {

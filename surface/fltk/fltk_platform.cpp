@@ -4,17 +4,14 @@
 #include <FL/x.H>
 #include <X11/extensions/scrnsaver.h>
 
-#include <chrono>
-#include <ctime>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "surface/fltk/fltk_message_box.h"
 #include "surface/fltk/fltk_saver_window.h"
 #include "surface/fltk/fltk_setup_window.h"
 #include "surface/fltk/fltk_signals.h"
+#include "surface/fltk/posix_services.h"
 #include "surface/fltk/settings_file.h"
-#include "surface/seeded_random.h"
 
 namespace quorex::fltk {
 namespace {
@@ -66,30 +63,6 @@ class FltkWindowSystem final : public WindowSystem {
 
   FltkSaverWindow* saver_ = nullptr;
   bool saverOpen_ = false;
-};
-
-class TimeRandom final : public RandomSource {
- public:
-  void Randomize() override {
-    const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-    generator_.Seed(static_cast<uint64_t>(now) ^ (static_cast<uint64_t>(getpid()) << 40));
-  }
-  float Rnd() override { return generator_.NextSingle(); }
-
- private:
-  SeededRandom generator_;
-};
-
-class LocalClock final : public Clock {
- public:
-  float Timer() override {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    tm local{};
-    localtime_r(&now.tv_sec, &local);
-    const int seconds = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-    return static_cast<float>(seconds + static_cast<double>(now.tv_nsec) / 1e9);
-  }
 };
 
 // The X analogues of the two Windows calls: screen-saver activation becomes the X server's

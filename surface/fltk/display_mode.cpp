@@ -150,6 +150,7 @@ int RunDisplayMode(std::span<const std::string_view> arguments) {
   const ::Window window = choice.kind == WindowChoice::Kind::Root ? DefaultRootWindow(display)
                                                                   : ::Window{choice.id};
   watchedWindow = window;
+  windowLost = false;
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(display, window, &attributes)) {
     XCloseDisplay(display);

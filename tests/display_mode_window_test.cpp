@@ -1,0 +1,190 @@
+// The display mode on a real X server (run by on_xvfb.sh): the show spans a window it is given,
+// follows the window's size, leaves the rest of the display alone, and ends with its window.
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+// After the test library, whose names X's macros (None) would replace.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include "surface/fltk/display_mode.h"
+
+namespace quorex::fltk {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+struct Box {
+  int left, top, right, bottom;  // of the pixels that are not black; right < left when none
+};
+
+class DisplayModeWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    unsetenv("XSCREENSAVER_WINDOW");
+    display_ = XOpenDisplay(nullptr);
+    ASSERT_NE(display_, nullptr) << "needs an X display";
+  }
+  void TearDown() override {
+    if (display_) XCloseDisplay(display_);
+  }
+
+  ::Window CreateWindow(int x, int y, int width, int height) {
+    const ::Window window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), x, y,
+                                                static_cast<unsigned>(width),
+                                                static_cast<unsigned>(height), 0, 0,
+                                                BlackPixel(display_, DefaultScreen(display_)));
+    XMapWindow(display_, window);
+    XSync(display_, False);
+    return window;
+  }
+
+  Box LitBox(::Window window) {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display_, window, &attributes);
+    XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    Box box{attributes.width, attributes.height, -1, -1};
+    for (int y = 0; image && y < attributes.height; ++y) {
+      for (int x = 0; x < attributes.width; ++x) {
+        if (XGetPixel(image, x, y) == 0) continue;
+        box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+               std::max(box.bottom, y)};
+      }
+    }
+    if (image) XDestroyImage(image);
+    return box;
+  }
+
+  // Waits until the lit pixels reach every edge of a window of this size.
+  bool SpansWithin(::Window window, int width, int height, std::chrono::milliseconds deadline) {
+    const auto end = Clock::now() + deadline;
+    for (;;) {
+      const Box box = LitBox(window);
+      lastBox_ = box;
+      if (box.left <= 1 && box.top <= 1 && box.right >= width - 2 && box.bottom >= height - 2 &&
+          box.right < width && box.bottom < height) {
+        return true;
+      }
+      if (Clock::now() > end) return false;
+      std::this_thread::sleep_for(50ms);
+    }
+  }
+
+  // Runs the display mode here while `observer` watches on the test's own connection.
+  int RunWhile(std::vector<std::string_view> arguments, const std::function<void()>& observer) {
+    std::thread watcher(observer);
+    const int status = RunDisplayMode(arguments);
+    ended_ = Clock::now();
+    watcher.join();
+    return status;
+  }
+
+  int ChildrenOfRoot() {
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count);
+    if (children) XFree(children);
+    return static_cast<int>(count);
+  }
+
+  static std::string Id(::Window window) { return std::to_string(window); }
+
+  Display* display_ = nullptr;
+  Box lastBox_{};
+  Clock::time_point ended_;
+};
+
+TEST_F(DisplayModeWindow, SpansTheWindowFollowsItsSizeAndEndsWithIt) {
+  const ::Window window = CreateWindow(10, 20, 240, 120);
+  const std::string id = Id(window);
+  const int windowsBefore = ChildrenOfRoot();
+  bool spannedFirst = false, spannedResized = false, pointerFree = false;
+  int windowsDuring = -1;
+  Clock::time_point destroyed;
+
+  const int status = RunWhile({"--window-id", id, "--mode", "1", "--lines", "20"}, [&] {
+    spannedFirst = SpansWithin(window, 240, 120, 5s);
+    windowsDuring = ChildrenOfRoot();
+    pointerFree = XGrabPointer(display_, window, False, 0, GrabModeAsync, GrabModeAsync, None,
+                               None, CurrentTime) == GrabSuccess;
+    XUngrabPointer(display_, CurrentTime);
+    XResizeWindow(display_, window, 360, 200);
+    XSync(display_, False);
+    spannedResized = SpansWithin(window, 360, 200, 5s);
+    destroyed = Clock::now();
+    XDestroyWindow(display_, window);
+    XSync(display_, False);
+  });
+
+  EXPECT_TRUE(spannedFirst) << "lit " << lastBox_.left << "," << lastBox_.top << " to "
+                            << lastBox_.right << "," << lastBox_.bottom;
+  EXPECT_TRUE(spannedResized) << "lit " << lastBox_.left << "," << lastBox_.top << " to "
+                              << lastBox_.right << "," << lastBox_.bottom;
+  EXPECT_EQ(windowsDuring, windowsBefore) << "the show creates no window";
+  EXPECT_TRUE(pointerFree) << "the show holds no grab";
+  EXPECT_EQ(status, 0) << "the window's end is the show's end, not a failure";
+  EXPECT_LT(ended_ - destroyed, 2s);
+}
+
+TEST_F(DisplayModeWindow, DrawsIntoTheGivenWindowBeforeTheDaemonsAndOnlyThere) {
+  const ::Window daemons = CreateWindow(0, 0, 100, 100);
+  const ::Window given = CreateWindow(120, 0, 100, 100);
+  const std::string daemonsId = Id(daemons);
+  setenv("XSCREENSAVER_WINDOW", daemonsId.c_str(), 1);
+
+  bool givenDrawn = false;
+  Box daemonsBox{};
+  const std::string givenId = Id(given);
+  int status = RunWhile({"--root", "--window-id", givenId, "--mode", "2"}, [&] {
+    givenDrawn = SpansWithin(given, 100, 100, 5s);
+    daemonsBox = LitBox(daemons);
+    XDestroyWindow(display_, given);
+    XSync(display_, False);
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(givenDrawn);
+  EXPECT_LT(daemonsBox.right, daemonsBox.left) << "the daemon's window stays black";
+
+  bool daemonsDrawn = false;
+  status = RunWhile({"--root", "--mode", "3", "--thickness", "3"}, [&] {
+    daemonsDrawn = SpansWithin(daemons, 100, 100, 5s);
+    XDestroyWindow(display_, daemons);
+    XSync(display_, False);
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(daemonsDrawn) << "without --window-id the daemon's window, not the root";
+}
+
+TEST_F(DisplayModeWindow, AWindowThatIsGoneOrCannotBeDrawnOnIsRefused) {
+  const ::Window gone = CreateWindow(0, 0, 50, 50);
+  XDestroyWindow(display_, gone);
+  XSync(display_, False);
+  const std::string goneId = Id(gone);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunDisplayMode(std::vector<std::string_view>{"--window-id", goneId}), 2);
+  std::string message = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(message.starts_with("quorex: no window 0x")) << message;
+  EXPECT_EQ(message.find('\n'), message.size() - 1) << "one line";
+
+  XSetWindowAttributes none{};
+  const ::Window inputOnly = XCreateWindow(display_, DefaultRootWindow(display_), 0, 0, 50, 50,
+                                           0, 0, InputOnly, CopyFromParent, 0, &none);
+  XSync(display_, False);
+  const std::string inputOnlyId = Id(inputOnly);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunDisplayMode(std::vector<std::string_view>{"-window-id", inputOnlyId}), 2);
+  message = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(message.ends_with("cannot be drawn on\n")) << message;
+  XDestroyWindow(display_, inputOnly);
+}
+
+}  // namespace
+}  // namespace quorex::fltk

@@ -24,6 +24,8 @@
 namespace quorex::fltk {
 namespace {
 
+constexpr int kLatestEndMilliseconds = 30;
+
 // Xlib reports errors to one handler per process; it only notes that the window has gone,
 // where Xlib's own handler would end the program.
 ::Window watchedWindow = 0;
@@ -139,7 +141,10 @@ int RunDisplayMode(std::span<const std::string_view> arguments) {
   const WindowChoice choice = ChooseWindow(parsed.options, std::getenv("XSCREENSAVER_WINDOW"));
   if (choice.kind == WindowChoice::Kind::Missing) return Refuse(choice.error);
 
-  CatchCloseSignals();  // a SIGTERM from here on ends the show after its first frame
+  // The daemon waits for its modes to go: a SIGTERM ends the show after the frame being drawn,
+  // and a frame of many thick figures may not keep it waiting.
+  CatchCloseSignals();
+  EndSoonAfterCloseSignal(kLatestEndMilliseconds);
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
     std::fprintf(stderr, "quorex: cannot open display '%s'\n", XDisplayName(nullptr));

@@ -6,4 +6,8 @@ namespace quorex::fltk {
 void CatchCloseSignals();
 bool CloseSignalled();
 
+// For a program with nothing to restore: after a close signal the process ends with status 0
+// at the latest this many milliseconds later, should a long frame keep it from ending itself.
+void EndSoonAfterCloseSignal(int milliseconds);
+
 }  // namespace quorex::fltk

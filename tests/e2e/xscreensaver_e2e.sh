@@ -1,0 +1,212 @@
+#!/usr/bin/env bash
+# End-to-end tests of the display mode under the real xscreensaver daemon, on a two-monitor
+# Xephyr display inside Xvfb: xscreensaver_e2e.sh PATH/TO/quorex
+# Runs as root: it creates the unprivileged user the daemon needs (it runs no modes as root).
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib.sh"
+[ "$(id -u)" -eq 0 ] || { echo "needs root, to create the test user"; exit 1; }
+
+user=quorex-xss-test
+created_user=""
+if ! id "$user" > /dev/null 2>&1; then
+  useradd --create-home --shell /bin/sh "$user" || { echo "cannot create $user"; exit 1; }
+  created_user=$user
+fi
+home=$(getent passwd "$user" | cut -d: -f6)
+work=$(mktemp -d)
+chmod 755 "$work"
+mkdir "$work/run" && chown "$user" "$work/run"
+# The user may not reach the build folder: the program goes where it can.
+program="$work/quorex"
+cp "$1" "$program" && chmod 755 "$program"
+cleanup() {
+  stop_all
+  rm -rf "$work"
+  if [ -n "$created_user" ]; then userdel -r "$created_user" 2> /dev/null; else
+    rm -f "$home/.xscreensaver"; fi
+}
+trap cleanup EXIT
+
+start_xvfb 1200x560
+xhost "+SI:localuser:$user" > /dev/null
+heads=(640x480+0+0 480x360+640+0)
+start_xephyr "${heads[@]}" || exit 1
+xhost "+SI:localuser:$user" > /dev/null
+
+cat > "$home/.xscreensaver" << EOT
+mode: one
+selected: 0
+lock: False
+fade: False
+unfade: False
+splash: False
+dpmsEnabled: False
+timeout: 0:30:00
+cycle: 0:30:00
+programs: $program --root
+EOT
+chown "$user" "$home/.xscreensaver"
+
+# as_user NAME COMMAND...: runs COMMAND as the test user in the background; its own PID (not
+# runuser's) is in $started.
+as_user() {
+  local name=$1 pidfile="$work/run/$1.pid" deadline=$((SECONDS + 10)); shift
+  runuser -u "$user" -- env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" HOME="$home" USER="$user" \
+    LOGNAME="$user" sh -c 'echo $$ > "$0"; exec "$@"' "$pidfile" "$@" > "$work/$name.log" 2>&1 &
+  pids+=($!)
+  while [ ! -s "$pidfile" ] && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
+  started=$(cat "$pidfile" 2> /dev/null) || return 1
+  pids+=("$started")
+}
+command_as_user() {
+  timeout 10 runuser -u "$user" -- env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" HOME="$home" "$@"
+}
+
+# A zombie whose parent has gone counts as ended.
+alive() { local s; s=$(ps -o stat= -p "$1" 2> /dev/null) && [ "${s:0:1}" != Z ]; }
+all_ended_within() {  # all_ended_within SECONDS PID...
+  local deadline pid
+  deadline=$(awk -v s="$1" -v n="$(date +%s%N)" 'BEGIN { printf "%.0f", n + s * 1e9 }'); shift
+  for pid in "$@"; do
+    while alive "$pid"; do [ "$(date +%s%N)" -gt "$deadline" ] && return 1; sleep 0.02; done
+  done
+}
+modes() { pgrep -u "$user" -x quorex | sort; }
+wait_modes() {  # wait_modes COUNT SECONDS: the PIDs once COUNT modes run
+  local deadline=$((SECONDS + $2)) list
+  while [ $SECONDS -le $deadline ]; do
+    list=$(modes)
+    [ "$(echo "$list" | grep -c .)" -ge "$1" ] && { sleep 0.5; modes; return 0; }
+    sleep 0.1
+  done
+  modes; return 1
+}
+window_of() { tr '\0' '\n' < "/proc/$1/environ" | sed -n 's/^XSCREENSAVER_WINDOW=//p'; }
+geometry_of() {  # WxH+X+Y of a window, in root coordinates
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    /Width:/ { w = $NF } /Height:/ { h = $NF } END { printf "%dx%d+%d+%d", w, h, x, y }'
+}
+lit_in() { convert "$1" -crop "$2" +repage -threshold 1% -format '%[fx:mean]' info:; }
+same_in() { [ "$(convert "$1" "$2" -crop "$3" +repage -compose difference -composite \
+  -format '%[fx:maxima]' info:)" = 0 ]; }
+at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
+
+echo "The daemon runs one show per monitor"
+as_user daemon xscreensaver -no-splash -verbose || { fail "the daemon starts"; summary xscreensaver; exit 1; }
+deadline=$((SECONDS + 15))
+until command_as_user xscreensaver-command -time > /dev/null 2>&1; do
+  [ $SECONDS -gt $deadline ] && break; sleep 0.2
+done
+tree_before=$(xwininfo -root -tree | grep -c '0x')
+command_as_user xscreensaver-command -activate > /dev/null
+first=$(wait_modes 2 10)
+check "two monitors, two processes ($(echo $first))" [ "$(echo "$first" | grep -c .)" -eq 2 ]
+sleep 3
+check "no relaunch: the same processes 3 s later" [ "$(modes)" = "$first" ]
+
+geometries=()
+for pid in $first; do
+  window=$(window_of "$pid")
+  geometry=$(geometry_of "$window")
+  geometries+=("$geometry")
+  check "process $pid draws on the daemon's window $window ($geometry), one monitor's" \
+    bash -c "printf '%s\n' ${heads[*]} | grep -qx '$geometry'"
+  check "process $pid shows no window of its own" \
+    bash -c "[ -z \"\$(xdotool search --pid $pid 2> /dev/null)\" ]"
+done
+check "the two processes draw on different monitors" [ "${geometries[0]}" != "${geometries[1]:-}" ]
+# Windows belong to the client that made them: their ids carry its resource base.
+bases=$(xwininfo -root -tree | grep -o '^ *0x[0-9a-f]*' |
+  while read -r id; do printf '0x%x\n' $((id & ~0x1fffff)); done | sort -u)
+daemon_bases=$(for pid in $first; do w=$(window_of "$pid"); printf '0x%x\n' $((w & ~0x1fffff)); done
+  xwininfo -root -tree | awk '/"XScreenSaver Daemon"/ { print $1 }' |
+    while read -r id; do printf '0x%x\n' $((id & ~0x1fffff)); done)
+check "every window on the display is the daemon's" \
+  bash -c "[ -z \"\$(comm -23 <(echo '$bases') <(echo '$daemon_bases' | sort -u))\" ]"
+
+for pid in $first; do
+  mine=${geometries[0]}; other=${geometries[1]:-}
+  [ "$(geometry_of "$(window_of "$pid")")" = "$other" ] && { mine=$other; other=${geometries[0]}; }
+  shot "$work/a.png"; sleep 0.7; shot "$work/b.png"
+  lit=$(lit_in "$work/b.png" "$mine")
+  check "process $pid lights its monitor (lit $lit)" at_least "$lit" 0.01
+  check "process $pid changes its monitor within a second" ! same_in "$work/a.png" "$work/b.png" "$mine"
+  # Stopped, its monitor freezes while the other goes on: each draws on its own monitor only.
+  kill -STOP "$pid"; sleep 0.3
+  shot "$work/a.png"; sleep 0.7; shot "$work/b.png"
+  kill -CONT "$pid"
+  check "with $pid stopped its monitor stands still" same_in "$work/a.png" "$work/b.png" "$mine"
+  check "with $pid stopped the other monitor still changes" \
+    ! same_in "$work/a.png" "$work/b.png" "$other"
+done
+[ -n "${QUOREX_SCREENSHOTS:-}" ] && cp "$work/b.png" "$QUOREX_SCREENSHOTS/xscreensaver-two-monitors.png"
+
+echo "The X server's own screen saver stays free"
+xset s 2
+deadline=$((SECONDS + 6)); state=""
+while [ $SECONDS -le $deadline ]; do
+  state=$(python3 "$here/x_saver_state.py"); [ "$state" = on ] && break; sleep 0.2
+done
+check "it activates after 2 s while the shows run (state $state)" [ "$state" = on ]
+check "the shows still run" [ "$(modes)" = "$first" ]
+
+echo "A key ends the shows"
+xdotool key a
+check "every show ends within 2 s of a key" all_ended_within 2 $first
+xset s 0
+sleep 1
+check "and none is started again" [ -z "$(modes)" ]
+
+echo "The preview pane of the settings program"
+as_user settings xscreensaver-settings
+settings=$started
+preview=""
+deadline=$((SECONDS + 20))
+while [ -z "$preview" ] && [ $SECONDS -le $deadline ]; do
+  preview=$(pgrep -u "$user" -x quorex | head -n 1); sleep 0.2
+done
+if [ -n "$preview" ]; then
+  pane=$(tr '\0' ' ' < "/proc/$preview/cmdline" | sed -n 's/.*--window-id \([0-9a-fA-Fx]*\).*/\1/p')
+  ok "the settings program runs a show in its pane ($(tr '\0' ' ' < "/proc/$preview/cmdline"))"
+  sleep 1
+  import -window "$pane" "$work/pane1.png" 2> /dev/null; sleep 0.7
+  import -window "$pane" "$work/pane2.png" 2> /dev/null
+  lit=$(lit_fraction "$work/pane2.png")
+  check "the pane ($(geometry_of "$pane")) gets pixels (lit $lit)" at_least "$lit" 0.01
+  check "the pane's picture changes" ! cmp -s "$work/pane1.png" "$work/pane2.png"
+  [ -n "${QUOREX_SCREENSHOTS:-}" ] && shot "$QUOREX_SCREENSHOTS/xscreensaver-settings.png"
+  kill -KILL "$settings"
+  check "the pane's show ends within 2 s when the settings program is killed" \
+    all_ended_within 2 "$preview"
+else
+  fail "the settings program runs a show in its pane"
+  kill "$settings"
+fi
+kill "$started" 2> /dev/null
+
+echo "By hand on the root window"
+DISPLAY=$OUTER_DISPLAY "$program" --root --lines 50 > "$work/root.log" 2>&1 &
+show=$!; pids+=("$show")
+sleep 2
+check "'quorex --root' does not end on its own" kill -0 "$show"
+DISPLAY=$OUTER_DISPLAY shot "$work/root.png"
+lit=$(lit_fraction "$work/root.png")
+check "it draws on the root window (lit $lit)" at_least "$lit" 0.01
+for signal in TERM INT; do
+  [ "$signal" = INT ] && { DISPLAY=$OUTER_DISPLAY "$program" --root > /dev/null 2>&1 & show=$!;
+    pids+=("$show"); sleep 1; }
+  begin=$(date +%s%N)
+  kill -"$signal" "$show"
+  wait "$show"; status=$?
+  took=$((($(date +%s%N) - begin) / 1000000))
+  check "SIG$signal ends it with status 0 (status $status)" [ "$status" -eq 0 ]
+  check "within 100 ms (took $took ms)" [ "$took" -le 100 ]
+done
+"$program" --bogus 2> "$work/err.txt"; status=$?
+check "an unknown option: status 2 (status $status)" [ "$status" -eq 2 ]
+check "and one line on stderr: $(cat "$work/err.txt")" [ "$(wc -l < "$work/err.txt")" -eq 1 ]
+XSCREENSAVER_WINDOW=0x12x "$program" --root 2> "$work/err.txt"; status=$?
+check "a bad window id: status 2 ($(cat "$work/err.txt"))" [ "$status" -eq 2 ]
+
+summary "xscreensaver end-to-end"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit tests (also under AddressSanitizer and
 # UndefinedBehaviorSanitizer), the Windows build's checks, the end-to-end tests of the Linux
-# program on Xvfb and of the Windows program under wine, and the fuzzers for a bounded time.
+# program on Xvfb, of its display mode under the xscreensaver daemon and of the Windows program
+# under wine, and the fuzzers for a bounded time.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh test || exit 1
@@ -52,6 +53,7 @@ windows_e2e() {
   fi
 }
 linux_e2e() { tests/e2e/linux_e2e.sh build/test/quorex; }
+xscreensaver_e2e() { timeout 600 tests/e2e/xscreensaver_e2e.sh build/test/quorex; }
 bench_smoke() { tests/e2e/bench_smoke.sh build/test; }
 fuzz() { tests/fuzz/run_fuzzers.sh build/fuzz "${QUOREX_FUZZ_SECONDS:-20}"; }
 
@@ -59,6 +61,7 @@ stage "Unit tests" native
 stage "Unit tests under ASan and UBSan" sanitized
 stage "Windows build" windows_build
 stage "Linux end-to-end" linux_e2e
+stage "Display mode under xscreensaver" xscreensaver_e2e
 stage "Benchmark smoke run" bench_smoke
 stage "Windows end-to-end" windows_e2e
 [ -x tests/fuzz/run_fuzzers.sh ] && stage "Fuzzing" fuzz

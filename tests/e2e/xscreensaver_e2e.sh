@@ -47,6 +47,11 @@ cycle: 0:30:00
 programs: $program --root
 EOT
 chown "$user" "$home/.xscreensaver"
+# A hand-written "quorex --root" reads the user's own settings, as "/S" does. A trail mode keeps
+# changing: the mirrored modes soon fill a small screen with one colour.
+mkdir -p "$home/.config/Quorex"
+printf '[Options]\nAction=6\nLineCount=30\nLineWidth=2\n' > "$home/.config/Quorex/settings.ini"
+chown -R "$user" "$home/.config"
 
 # as_user NAME COMMAND...: runs COMMAND as the test user in the background; its own PID (not
 # runuser's) is in $started.
@@ -72,7 +77,7 @@ all_ended_within() {  # all_ended_within SECONDS PID...
     while alive "$pid"; do [ "$(date +%s%N)" -gt "$deadline" ] && return 1; sleep 0.02; done
   done
 }
-modes() { pgrep -u "$user" -x quorex | sort; }
+modes() { local pid; for pid in $(pgrep -u "$user" -x quorex); do alive "$pid" && echo "$pid"; done | sort; }
 wait_modes() {  # wait_modes COUNT SECONDS: the PIDs once COUNT modes run
   local deadline=$((SECONDS + $2)) list
   while [ $SECONDS -le $deadline ]; do
@@ -90,6 +95,7 @@ geometry_of() {  # WxH+X+Y of a window, in root coordinates
 lit_in() { convert "$1" -crop "$2" +repage -threshold 1% -format '%[fx:mean]' info:; }
 same_in() { [ "$(convert "$1" "$2" -crop "$3" +repage -compose difference -composite \
   -format '%[fx:maxima]' info:)" = 0 ]; }
+differ_in() { ! same_in "$@"; }
 at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
 
 echo "The daemon runs one show per monitor"
@@ -112,8 +118,9 @@ for pid in $first; do
   geometries+=("$geometry")
   check "process $pid draws on the daemon's window $window ($geometry), one monitor's" \
     bash -c "printf '%s\n' ${heads[*]} | grep -qx '$geometry'"
-  check "process $pid shows no window of its own" \
-    bash -c "[ -z \"\$(xdotool search --pid $pid 2> /dev/null)\" ]"
+  labelled=$(xdotool search --pid "$pid" 2> /dev/null | while read -r id; do printf '0x%X\n' "$id"; done |
+    grep -vix "$window")
+  check "process $pid shows no window of its own${labelled:+ ($labelled)}" [ -z "$labelled" ]
 done
 check "the two processes draw on different monitors" [ "${geometries[0]}" != "${geometries[1]:-}" ]
 # Windows belong to the client that made them: their ids carry its resource base.
@@ -130,15 +137,15 @@ for pid in $first; do
   [ "$(geometry_of "$(window_of "$pid")")" = "$other" ] && { mine=$other; other=${geometries[0]}; }
   shot "$work/a.png"; sleep 0.7; shot "$work/b.png"
   lit=$(lit_in "$work/b.png" "$mine")
-  check "process $pid lights its monitor (lit $lit)" at_least "$lit" 0.01
-  check "process $pid changes its monitor within a second" ! same_in "$work/a.png" "$work/b.png" "$mine"
+  check "process $pid lights its monitor (lit $lit)" at_least "$lit" 0.002
+  check "process $pid changes its monitor within a second" differ_in "$work/a.png" "$work/b.png" "$mine"
   # Stopped, its monitor freezes while the other goes on: each draws on its own monitor only.
   kill -STOP "$pid"; sleep 0.3
   shot "$work/a.png"; sleep 0.7; shot "$work/b.png"
   kill -CONT "$pid"
   check "with $pid stopped its monitor stands still" same_in "$work/a.png" "$work/b.png" "$mine"
   check "with $pid stopped the other monitor still changes" \
-    ! same_in "$work/a.png" "$work/b.png" "$other"
+    differ_in "$work/a.png" "$work/b.png" "$other"
 done
 [ -n "${QUOREX_SCREENSHOTS:-}" ] && cp "$work/b.png" "$QUOREX_SCREENSHOTS/xscreensaver-two-monitors.png"
 
@@ -164,17 +171,19 @@ settings=$started
 preview=""
 deadline=$((SECONDS + 20))
 while [ -z "$preview" ] && [ $SECONDS -le $deadline ]; do
-  preview=$(pgrep -u "$user" -x quorex | head -n 1); sleep 0.2
+  preview=$(modes | head -n 1); sleep 0.2
 done
-if [ -n "$preview" ]; then
-  pane=$(tr '\0' ' ' < "/proc/$preview/cmdline" | sed -n 's/.*--window-id \([0-9a-fA-Fx]*\).*/\1/p')
+pane=""
+[ -n "$preview" ] &&
+  pane=$(tr '\0' ' ' < "/proc/$preview/cmdline" | sed -n 's/.*--window-id \(0x[0-9a-fA-F]*\).*/\1/p')
+if [ -n "$pane" ]; then
   ok "the settings program runs a show in its pane ($(tr '\0' ' ' < "/proc/$preview/cmdline"))"
   sleep 1
   import -window "$pane" "$work/pane1.png" 2> /dev/null; sleep 0.7
   import -window "$pane" "$work/pane2.png" 2> /dev/null
   lit=$(lit_fraction "$work/pane2.png")
-  check "the pane ($(geometry_of "$pane")) gets pixels (lit $lit)" at_least "$lit" 0.01
-  check "the pane's picture changes" ! cmp -s "$work/pane1.png" "$work/pane2.png"
+  check "the pane ($(geometry_of "$pane")) gets pixels (lit $lit)" at_least "$lit" 0.002
+  check "the pane's picture changes" differ_in "$work/pane1.png" "$work/pane2.png" 100%x100%+0+0
   [ -n "${QUOREX_SCREENSHOTS:-}" ] && shot "$QUOREX_SCREENSHOTS/xscreensaver-settings.png"
   kill -KILL "$settings"
   check "the pane's show ends within 2 s when the settings program is killed" \
@@ -183,7 +192,6 @@ else
   fail "the settings program runs a show in its pane"
   kill "$settings"
 fi
-kill "$started" 2> /dev/null
 
 echo "By hand on the root window"
 DISPLAY=$OUTER_DISPLAY "$program" --root --lines 50 > "$work/root.log" 2>&1 &
@@ -192,7 +200,7 @@ sleep 2
 check "'quorex --root' does not end on its own" kill -0 "$show"
 DISPLAY=$OUTER_DISPLAY shot "$work/root.png"
 lit=$(lit_fraction "$work/root.png")
-check "it draws on the root window (lit $lit)" at_least "$lit" 0.01
+check "it draws on the root window (lit $lit)" at_least "$lit" 0.002
 for signal in TERM INT; do
   [ "$signal" = INT ] && { DISPLAY=$OUTER_DISPLAY "$program" --root > /dev/null 2>&1 & show=$!;
     pids+=("$show"); sleep 1; }

@@ -14,6 +14,9 @@
 #include <X11/Xutil.h>
 
 #include "surface/fltk/display_mode.h"
+#include "surface/fltk/fltk_platform.h"
+#include "surface/fltk/xlib_window_surface.h"
+#include "surface/platform.h"
 
 namespace quorex::fltk {
 namespace {
@@ -21,7 +24,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-struct Box {
+struct LitArea {
   int left, top, right, bottom;  // of the pixels that are not black; right < left when none
 };
 
@@ -46,12 +49,12 @@ class DisplayModeWindow : public testing::Test {
     return window;
   }
 
-  Box LitBox(::Window window) {
+  LitArea LitBox(::Window window) {
     XWindowAttributes attributes{};
     XGetWindowAttributes(display_, window, &attributes);
     XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(attributes.width),
                               static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    Box box{attributes.width, attributes.height, -1, -1};
+    LitArea box{attributes.width, attributes.height, -1, -1};
     for (int y = 0; image && y < attributes.height; ++y) {
       for (int x = 0; x < attributes.width; ++x) {
         if (XGetPixel(image, x, y) == 0) continue;
@@ -67,7 +70,7 @@ class DisplayModeWindow : public testing::Test {
   bool SpansWithin(::Window window, int width, int height, std::chrono::milliseconds deadline) {
     const auto end = Clock::now() + deadline;
     for (;;) {
-      const Box box = LitBox(window);
+      const LitArea box = LitBox(window);
       lastBox_ = box;
       if (box.left <= 1 && box.top <= 1 && box.right >= width - 2 && box.bottom >= height - 2 &&
           box.right < width && box.bottom < height) {
@@ -98,7 +101,7 @@ class DisplayModeWindow : public testing::Test {
   static std::string Id(::Window window) { return std::to_string(window); }
 
   Display* display_ = nullptr;
-  Box lastBox_{};
+  LitArea lastBox_{};
   Clock::time_point ended_;
 };
 
@@ -141,7 +144,7 @@ TEST_F(DisplayModeWindow, DrawsIntoTheGivenWindowBeforeTheDaemonsAndOnlyThere) {
   setenv("XSCREENSAVER_WINDOW", daemonsId.c_str(), 1);
 
   bool givenDrawn = false;
-  Box daemonsBox{};
+  LitArea daemonsBox{};
   const std::string givenId = Id(given);
   int status = RunWhile({"--root", "--window-id", givenId, "--mode", "2"}, [&] {
     givenDrawn = SpansWithin(given, 100, 100, 5s);
@@ -184,6 +187,93 @@ TEST_F(DisplayModeWindow, AWindowThatIsGoneOrCannotBeDrawnOnIsRefused) {
   message = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(message.ends_with("cannot be drawn on\n")) << message;
   XDestroyWindow(display_, inputOnly);
+}
+
+class NoEvents final : public SaverWindowEvents {
+ public:
+  void Form_Click() override {}
+  void Form_KeyDown(int16_t, int16_t) override {}
+  void Form_MouseMove(int16_t, int16_t, float, float) override {}
+  void Form_CloseRequested() override {}
+  void tmrExitNotify_Timer() override {}
+};
+
+// Every kind of figure the modes draw, with the pens they use, in several colours.
+void DrawSampler(DrawingSurface& surface) {
+  constexpr auto kSegment = static_cast<int16_t>(FirstPointGiven | ColorGiven);
+  constexpr auto kFromCurrent = static_cast<int16_t>(ColorGiven);
+  constexpr auto kBox = static_cast<int16_t>(FirstPointGiven | ColorGiven | Box);
+  surface.SetBackgroundColor(0);
+  surface.SetScale(-300, -300, 300, 300);
+  int32_t color = 0x3050F0;
+  for (const int16_t pen : {int16_t{1}, int16_t{2}, int16_t{3}, int16_t{7}}) {
+    surface.SetPenWidth(pen);
+    const auto left = static_cast<float>(pen * 30 - 250);
+    surface.DrawLine(kSegment, left, -280, left + 41.5f, -200, color);
+    surface.DrawLine(kFromCurrent, 0, 0, left + 10, -150, color ^ 0xFFFF);
+    surface.DrawLine(kBox, left, -100, left + 23, -60, color);
+    surface.DrawLine(kSegment, left, -40, left, -40, 0xFFFFFF);  // a point
+    surface.SetForegroundColor(color + 0x101010 * pen);
+    surface.DrawCircle(left, 60, 14.5f + static_cast<float>(pen));
+    surface.DrawCircle(left, 150, 0.6f);
+    surface.DrawLine(FirstPointGiven, left, 200, -left, 320, 0);  // beyond the edge
+    color = (color * 7 + 0x2345) & 0xFFFFFF;
+  }
+}
+
+std::vector<unsigned long> Pixels(Display* display, ::Window window, int width, int height) {
+  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  std::vector<unsigned long> pixels;
+  for (int y = 0; image && y < height; ++y) {
+    for (int x = 0; x < width; ++x) pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
+  }
+  if (image) XDestroyImage(image);
+  return pixels;
+}
+
+// The display mode draws exactly the pixels of the full-screen saver window, so that nothing
+// but the window differs between the two ways in.
+TEST_F(DisplayModeWindow, DrawsThePixelsOfTheFullScreenSaverWindow) {
+  const Screen* screen = DefaultScreenOfDisplay(display_);
+  const int width = WidthOfScreen(screen), height = HeightOfScreen(screen);
+  NoEvents events;
+
+  const ::Window window = CreateWindow(0, 0, width, height);
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display_, window, &attributes);
+  bool open = false;
+  std::vector<unsigned long> displayMode;
+  {
+    XlibWindowSurface surface(display_, window, attributes, events, open);
+    surface.Show();
+    DrawSampler(surface);
+    XSync(display_, False);
+    displayMode = Pixels(display_, window, width, height);
+  }
+  XDestroyWindow(display_, window);
+  XSync(display_, False);
+
+  FltkPlatform fltk("/S");
+  WindowSystem& windows = fltk.Get().windows;
+  std::unique_ptr<SaverWindow> saver = windows.CreateSaverWindow(events);
+  saver->Show();
+  DrawSampler(*saver);
+  windows.DoEvents();
+  windows.DoEvents();
+  const std::vector<unsigned long> fullScreen =
+      Pixels(display_, DefaultRootWindow(display_), width, height);
+  saver->Destroy();
+  windows.DoEvents();
+
+  ASSERT_EQ(displayMode.size(), fullScreen.size());
+  size_t differing = 0, lit = 0;
+  for (size_t i = 0; i < fullScreen.size(); ++i) {
+    differing += displayMode[i] != fullScreen[i];
+    lit += fullScreen[i] != 0;
+  }
+  EXPECT_GT(lit, 1000u) << "the sampler draws";
+  EXPECT_EQ(differing, 0u) << "of " << lit << " lit pixels";
 }
 
 }  // namespace

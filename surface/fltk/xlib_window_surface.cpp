@@ -66,6 +66,22 @@ void XlibWindowSurface::HandleEvent(const XEvent& event) {
   }
 }
 
+bool XlibWindowSurface::WindowStillThere(int32_t color) {
+  constexpr unsigned kFiguresBetweenNews = 256;
+  if (!gc_ || gone_) return false;
+  if (++figuresSinceNews_ >= kFiguresBetweenNews) {
+    figuresSinceNews_ = 0;
+    XEvent event;
+    if (XCheckTypedWindowEvent(display_, window_, DestroyNotify, &event)) {
+      gone_ = true;
+      XPutBackEvent(display_, &event);  // the event loop closes the show
+      return false;
+    }
+  }
+  UsePen(color);
+  return true;
+}
+
 void XlibWindowSurface::UsePen(int32_t color) {
   if (color != color_) XSetForeground(display_, gc_, PixelOf(color));
   color_ = color;
@@ -96,29 +112,25 @@ unsigned long XlibWindowSurface::PixelOf(int32_t color) {
 }
 
 void XlibWindowSurface::FillCanvas(int32_t color) {
-  if (!gc_) return;
-  UsePen(color);
+  if (!WindowStillThere(color)) return;
   XFillRectangle(display_, window_, gc_, 0, 0, static_cast<unsigned>(width_),
                  static_cast<unsigned>(height_));
 }
 
 void XlibWindowSurface::CanvasLine(PixelPoint from, PixelPoint to, int32_t color) {
-  if (!gc_) return;
-  UsePen(color);
+  if (!WindowStillThere(color)) return;
   XDrawLine(display_, window_, gc_, from.x, from.y, to.x, to.y);
 }
 
 void XlibWindowSurface::CanvasBox(PixelPoint a, PixelPoint b, int32_t color) {
-  if (!gc_) return;
-  UsePen(color);
+  if (!WindowStillThere(color)) return;
   XDrawRectangle(display_, window_, gc_, std::min(a.x, b.x), std::min(a.y, b.y),
                  static_cast<unsigned>(std::abs(a.x - b.x)),
                  static_cast<unsigned>(std::abs(a.y - b.y)));
 }
 
 void XlibWindowSurface::CanvasCircle(PixelPoint centre, int radius, int32_t color) {
-  if (!gc_) return;
-  UsePen(color);
+  if (!WindowStillThere(color)) return;
   XDrawArc(display_, window_, gc_, centre.x - radius, centre.y - radius,
            static_cast<unsigned>(2 * radius), static_cast<unsigned>(2 * radius), 0, 360 * 64);
 }

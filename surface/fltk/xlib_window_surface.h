@@ -37,6 +37,9 @@ class XlibWindowSurface final : public PixelSurface {
   void CanvasCircle(PixelPoint centre, int radius, int32_t color) override;
 
  private:
+  // False once the window is known to be gone; looks at the server's news every so many
+  // figures, so that a long frame ends quickly when the window goes.
+  bool WindowStillThere(int32_t color);
   void UsePen(int32_t color);
   unsigned long PixelOf(int32_t color);
 
@@ -51,6 +54,8 @@ class XlibWindowSurface final : public PixelSurface {
   int32_t color_ = -1;
   int lineWidth_ = -1;
   bool timer_ = false;
+  bool gone_ = false;
+  unsigned figuresSinceNews_ = 0;
   std::unordered_map<int32_t, unsigned long> allocated_;  // colours of a colormapped visual
 };
 

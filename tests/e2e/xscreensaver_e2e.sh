@@ -104,10 +104,9 @@ deadline=$((SECONDS + 15))
 until command_as_user xscreensaver-command -time > /dev/null 2>&1; do
   [ $SECONDS -gt $deadline ] && break; sleep 0.2
 done
-tree_before=$(xwininfo -root -tree | grep -c '0x')
 command_as_user xscreensaver-command -activate > /dev/null
 first=$(wait_modes 2 10)
-check "two monitors, two processes ($(echo $first))" [ "$(echo "$first" | grep -c .)" -eq 2 ]
+check "two monitors, two processes (${first//$'\n'/ })" [ "$(echo "$first" | grep -c .)" -eq 2 ]
 sleep 3
 check "no relaunch: the same processes 3 s later" [ "$(modes)" = "$first" ]
 

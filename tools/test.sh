@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit tests (also under AddressSanitizer and
 # UndefinedBehaviorSanitizer), the Windows build's checks, the end-to-end tests of the Linux
-# program on Xvfb and of the Windows program under wine, and the fuzzers for a bounded time.
+# program on Xvfb and of the Windows program under wine, the Debian package and the Windows
+# archive (built, installed, run by the xscreensaver daemon, removed), and the fuzzers for a
+# bounded time.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh test || exit 1
@@ -54,6 +56,10 @@ windows_e2e() {
 linux_e2e() { tests/e2e/linux_e2e.sh build/test/quorex; }
 bench_smoke() { tests/e2e/bench_smoke.sh build/test; }
 fuzz() { tests/fuzz/run_fuzzers.sh build/fuzz "${QUOREX_FUZZ_SECONDS:-20}"; }
+packages() {
+  local files
+  files=$(tools/package.sh build/package) && tests/e2e/package_e2e.sh $files
+}
 
 stage "Unit tests" native
 stage "Unit tests under ASan and UBSan" sanitized
@@ -61,6 +67,7 @@ stage "Windows build" windows_build
 stage "Linux end-to-end" linux_e2e
 stage "Benchmark smoke run" bench_smoke
 stage "Windows end-to-end" windows_e2e
+stage "Packages" packages
 [ -x tests/fuzz/run_fuzzers.sh ] && stage "Fuzzing" fuzz
 
 echo

@@ -8,7 +8,7 @@ test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev libxtst-dev xv
   wine32:i386 clang libclang-rt-14-dev python3)
 # The Debian package and the Windows archive, and their checks (lintian, man, the daemon).
 package_packages=("${run_packages[@]}" dpkg-dev fakeroot lintian file zip unzip man-db g++-mingw-w64-i686
-  binutils-mingw-w64-i686 xscreensaver xvfb x11-xserver-utils imagemagick xdotool)
+  binutils-mingw-w64-i686 xscreensaver xvfb x11-xserver-utils imagemagick procps)
 test_packages+=("${package_packages[@]}")
 
 case "${1:-test}" in

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-build/package}
 jobs=$(nproc)
-tools/install-deps.sh package
+tools/install-deps.sh package >&2
 
 # build DIR NAME CMAKE-ARGS...: a Release build in DIR whose package NAME lands in $out.
 build() {

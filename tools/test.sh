@@ -57,8 +57,8 @@ linux_e2e() { tests/e2e/linux_e2e.sh build/test/quorex; }
 bench_smoke() { tests/e2e/bench_smoke.sh build/test; }
 fuzz() { tests/fuzz/run_fuzzers.sh build/fuzz "${QUOREX_FUZZ_SECONDS:-20}"; }
 packages() {
-  local files
-  files=$(tools/package.sh build/package) && tests/e2e/package_e2e.sh $files
+  tools/package.sh build/package && tests/e2e/package_e2e.sh build/package/quorex_1.0.0_amd64.deb \
+    build/package/quorex-1.0.0-win32.zip
 }
 
 stage "Unit tests" native

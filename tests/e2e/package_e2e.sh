@@ -79,6 +79,7 @@ add_user() {
     'unfade: False' 'timeout: 0:30:00' 'cycle: 0:30:00' 'dpmsEnabled: False' \
     'grabDesktopImages: False' 'programs: quorex --root' > "$home/.xscreensaver"
   chown "$user:" "$home/.xscreensaver"
+  rm -f "$home/daemon.pid"
 }
 
 remove_user() {
@@ -113,26 +114,30 @@ found_through_hack_dir() {
 
 changed() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" != 0 ]; }
 
-check_daemon_runs_display_mode() {
-  local pid lit
-  echo "The daemon runs the display mode"
-  add_user || { fail "a user for the daemon"; return; }
-  start_xvfb 800x600
-  xhost "+SI:localuser:$user" > /dev/null
-  # The daemon refuses to run display modes as root. Its PATH leaves out /usr/bin, so that it
-  # can only find quorex in its folder of display modes, which it puts first.
+# start_daemon: the daemon as the test user. It refuses to run display modes as root. Its PATH
+# leaves out /usr/bin, so that it can only find quorex in its folder of display modes, which it
+# puts first.
+start_daemon() {
+  local deadline=$((SECONDS + 10))
   as_user /bin/sh -c 'echo $$ > "$HOME/daemon.pid"; exec /usr/bin/xscreensaver -no-splash -verbose' \
     > "$work/daemon.log" 2>&1 &
   pids+=($!)
-  sleep 1
-  daemon=$(cat "$home/daemon.pid" 2> /dev/null)
-  local deadline=$((SECONDS + 10))
+  until daemon=$(cat "$home/daemon.pid" 2> /dev/null) && [ -n "$daemon" ]; do
+    [ $SECONDS -lt $deadline ] || { fail "the daemon starts"; return 1; }
+    sleep 0.1
+  done
   until as_user /usr/bin/xscreensaver-command -activate > /dev/null 2>&1; do
-    [ $SECONDS -lt $deadline ] || { fail "the daemon answers xscreensaver-command"; return; }
+    [ $SECONDS -lt $deadline ] || { fail "the daemon answers xscreensaver-command"; return 1; }
     sleep 0.2
   done
+}
+
+# check_display_mode: after the activation, one quorex from the daemon's folder draws, changing
+# pixels, until the daemon ends.
+check_display_mode() {
+  local pid lit
   if ! pid=$(wait_hack 10); then
-    fail "the daemon starts quorex"; grep -i quorex "$work/daemon.log" | sed 's/^/    daemon: /'
+    fail "the daemon starts quorex"; grep -E '"quorex|\(quorex\)' "$work/daemon.log" | sed 's/^/    daemon: /'
     return
   fi
   ok "the daemon starts quorex"
@@ -147,6 +152,15 @@ check_daemon_runs_display_mode() {
   kill "$daemon"
   check "the daemon ends" wait_exit "${pids[-1]}" 5
   check "quorex ends with the daemon" wait_exit "$pid" 2
+}
+
+check_daemon_runs_display_mode() {
+  echo "The daemon runs the display mode"
+  add_user || { fail "a user for the daemon"; return; }
+  start_xvfb 800x600
+  xhost "+SI:localuser:$user" > /dev/null
+  start_daemon && check_display_mode
+  [ -n "$daemon" ] && kill "$daemon" 2> /dev/null
   daemon=""
   stop_all; pids=()
   remove_user

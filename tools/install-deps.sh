@@ -7,7 +7,7 @@ test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev libxtst-dev xv
   x11-utils x11-xserver-utils bc g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 wine wine64
   wine32:i386 clang libclang-rt-14-dev python3)
 # The Debian package and the Windows archive, and their checks (lintian, man, the daemon).
-package_packages=("${run_packages[@]}" dpkg-dev fakeroot lintian file zip unzip man-db g++-mingw-w64-i686
+package_packages=("${run_packages[@]}" dpkg-dev lintian file unzip man-db g++-mingw-w64-i686
   binutils-mingw-w64-i686 xscreensaver xvfb x11-xserver-utils imagemagick procps)
 test_packages+=("${package_packages[@]}")
 

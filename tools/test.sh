@@ -2,7 +2,8 @@
 # Builds everything and runs every test: the unit tests (also under AddressSanitizer and
 # UndefinedBehaviorSanitizer), the Windows build's checks, the end-to-end tests of the Linux
 # program on Xvfb, of its display mode under the xscreensaver daemon and of the Windows program
-# under wine, and the fuzzers for a bounded time.
+# under wine, the Debian package and the Windows archive (built, installed, run by the
+# xscreensaver daemon, removed), and the fuzzers for a bounded time.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh test || exit 1
@@ -56,6 +57,10 @@ linux_e2e() { tests/e2e/linux_e2e.sh build/test/quorex; }
 xscreensaver_e2e() { timeout 600 tests/e2e/xscreensaver_e2e.sh build/test/quorex; }
 bench_smoke() { tests/e2e/bench_smoke.sh build/test; }
 fuzz() { tests/fuzz/run_fuzzers.sh build/fuzz "${QUOREX_FUZZ_SECONDS:-20}"; }
+packages() {
+  tools/package.sh build/package && tests/e2e/package_e2e.sh build/package/quorex_1.0.0_amd64.deb \
+    build/package/quorex-1.0.0-win32.zip
+}
 
 stage "Unit tests" native
 stage "Unit tests under ASan and UBSan" sanitized
@@ -64,6 +69,7 @@ stage "Linux end-to-end" linux_e2e
 stage "Display mode under xscreensaver" xscreensaver_e2e
 stage "Benchmark smoke run" bench_smoke
 stage "Windows end-to-end" windows_e2e
+stage "Packages" packages
 [ -x tests/fuzz/run_fuzzers.sh ] && stage "Fuzzing" fuzz
 
 echo

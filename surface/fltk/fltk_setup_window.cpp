@@ -8,14 +8,44 @@
 #include <FL/Fl_Round_Button.H>
 #include <FL/Fl_Window.H>
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
+#include "surface/fltk/fltk_selection.h"
 #include "surface/fltk/fltk_signals.h"
 
 namespace quorex::fltk {
 namespace {
 
 constexpr int kFontSize = 12;
+// The usual limit of a text box, in characters; a longer paste or typing is cut there.
+constexpr int kLongestText = 32767;
+
+// A one-line box as Windows has it: a paste keeps its first line only, and text dragged from
+// other programs is not taken (it would arrive by the same unsafe transfer as a paste).
+class OneLineBox final : public Fl_Input {
+ public:
+  OneLineBox(int x, int y, int w, int h) : Fl_Input(x, y, w, h) { maximum_size(kLongestText); }
+
+  int handle(int event) override {
+    switch (event) {
+      case FL_DND_ENTER:
+      case FL_DND_DRAG:
+      case FL_DND_LEAVE:
+      case FL_DND_RELEASE:
+        return 0;
+      case FL_PASTE: {
+        const std::string_view text(Fl::event_text() ? Fl::event_text() : "",
+                                    static_cast<size_t>(std::max(Fl::event_length(), 0)));
+        Fl::e_length = static_cast<int>(std::min(text.find_first_of("\r\n"), text.size()));
+        return Fl_Input::handle(event);
+      }
+      default:
+        return Fl_Input::handle(event);
+    }
+  }
+};
 
 }  // namespace
 
@@ -28,6 +58,7 @@ double ScreenDpi() {
 
 FltkSetupWindow::FltkSetupWindow(const DialogDescription& description, SetupWindowEvents& events)
     : events_(events), dpi_(ScreenDpi()) {
+  ReadLargePastesSafely(4 * kLongestText);  // UTF-8 takes up to four bytes a character
   Build(description);
 }
 
@@ -104,7 +135,7 @@ void FltkSetupWindow::Build(const DialogDescription& description) {
         break;
       }
       case ControlKind::TextBox: {
-        auto* input = new Fl_Input(x, y, w, h);
+        auto* input = new OneLineBox(x, y, w, h);
         input->value(caption);
         input->when(FL_WHEN_NEVER);  // typing runs nothing
         textBoxes_[std::string(control->name)] = input;

@@ -143,15 +143,22 @@ check_switches_that_end() {
   done
 }
 
+# dismiss WINDOW KEY: presses KEY in the window, or with KEY "close" asks it to close as a window
+# manager's close box does.
+dismiss() {
+  xdotool windowfocus "$1" 2> /dev/null; sleep 0.2
+  if [ "$2" = close ]; then "$(dirname "${BASH_SOURCE[0]}")/wm_close.py" "$1"; else xdotool key "$2"; fi
+}
+
 # check_password_request SECONDS KEY: "/A" shows its message box, and KEY dismisses it.
 check_password_request() {
   local id
-  echo "Password request"
+  echo "Password request, dismissed by $2"
   start_show /A
   if id=$(wait_window SCRNSAVE:Quorex $((2 * $1))); then
     ok "'/A' shows a box captioned SCRNSAVE:Quorex"
-    xdotool windowfocus "$id" 2> /dev/null; sleep 0.2; xdotool key "$2"
-    check "'/A' ends when the box is dismissed" wait_exit "$show" "$1"
+    dismiss "$id" "$2"
+    check "'/A' ends when the box is dismissed by $2" wait_exit "$show" "$1"
   else
     fail "'/A' shows its message box"; kill "$show"
   fi

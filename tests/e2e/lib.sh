@@ -21,13 +21,14 @@ wait_display_number() {
   return 1
 }
 
-# start_xvfb [WxH]: a private Xvfb on a display number the server picks itself (1024x768 unless
-# given). -noreset: a server that resets when its last client leaves would also put the pointer
-# back.
+# start_xvfb [WxH [DPI]]: a private Xvfb on a display number the server picks itself (1024x768
+# unless given). -noreset: a server that resets when its last client leaves would also put the
+# pointer back.
 start_xvfb() {
   local file n
   file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp -noreset 3> "$file" \
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" ${2:+-dpi "$2"} -nolisten tcp -noreset \
+    3> "$file" \
     > /dev/null 2>&1 &
   pids+=($!)
   n=$(wait_display_number "$file" $!) || { echo "Xvfb did not start"; exit 1; }
@@ -169,6 +170,9 @@ prepare_wine() {
   export WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   echo "Preparing a wine prefix"
   timeout 180 "$wine" wineboot -i > /dev/null 2>&1 || { echo "wineboot failed"; return 1; }
+  # The faces a Windows installation has, in wine's own versions: wine looks for them in the
+  # prefix's font folder.
+  [ -d /usr/share/wine/fonts ] && cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
   # No window manager runs on the test display: wine manages its windows itself.
   "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f > /dev/null 2>&1
 }

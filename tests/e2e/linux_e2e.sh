@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # End-to-end tests of the Linux program on a private Xvfb: linux_e2e.sh PATH/TO/quorex
+# The dialog's pictures at each DPI go to $QUOREX_TEST_OUTPUT (build/test-output by default).
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 program=$(realpath "$1")
+dialog_probe=$(dirname "$program")/quorex_dialog_probe
+output=${QUOREX_TEST_OUTPUT:-build/test-output}
+mkdir -p "$output"
 work=$(mktemp -d)
 export XDG_CONFIG_HOME="$work/config"
 settings="$XDG_CONFIG_HOME/Quorex/settings.ini"
@@ -206,5 +210,24 @@ paste_case "1.1 MB by the middle button" primary "click 2" "$work/ascii.txt" "$w
 paste_case "1.2 MB of UTF-8 by ctrl+v" clipboard "key ctrl+v" "$work/utf8.txt" "$work/utf8.want"
 paste_case "two lines by shift+Insert" clipboard "key shift+Insert" "$work/lines.txt" "$work/lines.want"
 paste_case "1.1 MB of random bytes" clipboard "key ctrl+v" "$work/bytes.txt"
+
+echo "The dialog's captions fit at each DPI"
+for dpi in 96 120 144; do
+  start_xvfb 1280x1024 "$dpi"
+  "$dialog_probe" > "$work/fit.txt" 2>&1; status=$?
+  sed 's/^/    /' "$work/fit.txt"
+  check "every caption fits at $dpi DPI" [ "$status" -eq 0 ]
+  check "the probe measured at $dpi DPI" grep -qx "screen: $dpi DPI" "$work/fit.txt"
+  start_show /C
+  if dialog=$(wait_window "Quorex - Setup" 5); then
+    sleep 0.3; shot "$work/dialog.png"
+    convert "$work/dialog.png" -trim +repage "$output/linux-dialog-${dpi}dpi.png"
+    echo "    picture: $output/linux-dialog-${dpi}dpi.png"
+    kill -TERM "$show"
+    check "the dialog closes at $dpi DPI" wait_exit "$show" 2
+  else
+    fail "'/C' opens the dialog at $dpi DPI"; kill "$show"
+  fi
+done
 
 summary "Linux end-to-end"

@@ -54,7 +54,8 @@ bool TakePiece(const XSelectionEvent& selection, std::string& text) {
   }
   if (after > 0) XDeleteProperty(fl_display, selection.requestor, selection.property);
   if (data && format == 8 && text.size() < keptBytes) {
-    text.append(reinterpret_cast<const char*>(data), std::min<size_t>(count, keptBytes - text.size()));
+    text.append(reinterpret_cast<const char*>(data),
+                std::min<size_t>(count, keptBytes - text.size()));
   }
   if (data) XFree(data);
   return count > 0 || after > 0;

@@ -148,7 +148,11 @@ check_switches_that_end() {
 # manager's close box does.
 dismiss() {
   xdotool windowfocus "$1" 2> /dev/null; sleep 0.2
-  if [ "$2" = close ]; then "$(dirname "${BASH_SOURCE[0]}")/wm_close.py" "$1"; else xdotool key "$2"; fi
+  if [ "$2" = close ]; then
+    "$(dirname "${BASH_SOURCE[0]}")/wm_close.py" "$1"
+  else
+    xdotool key "$2"
+  fi
 }
 
 # check_password_request SECONDS KEY: "/A" shows its message box, and KEY dismisses it.

@@ -138,7 +138,8 @@ if dialog=$(wait_window "Quorex - Setup" 5); then
     if box=$(wait_window Quorex 3); then
       ok "a count of 0 shows the message box captioned Quorex"
       dismiss "$box" "$key"; sleep 0.3
-      check "$key dismisses the range message" bash -c "! xdotool search --onlyvisible --name '^Quorex\$'"
+      check "$key dismisses the range message" \
+        bash -c "! xdotool search --onlyvisible --name '^Quorex\$'"
     else
       fail "a count of 0 shows the message box captioned Quorex"
     fi
@@ -174,7 +175,8 @@ paste_case() {
   xdotool $keys; sleep 1.5
   check "$name: the dialog survives the paste" kill -0 "$show"
   box_text "$dialog" 420 > "$work/box.txt"
-  [ -n "$expected" ] && check "$name: the box keeps what it should" cmp -s "$work/box.txt" "$expected"
+  [ -n "$expected" ] &&
+    check "$name: the box keeps what it should" cmp -s "$work/box.txt" "$expected"
   kill "$owner" 2> /dev/null
   ok_button "$dialog"
   check "$name: OK closes the dialog" wait_exit "$show" 3
@@ -208,7 +210,8 @@ write("bytes.txt", b"5 " + os.urandom(1100000))
 END
 paste_case "1.1 MB by the middle button" primary "click 2" "$work/ascii.txt" "$work/ascii.want"
 paste_case "1.2 MB of UTF-8 by ctrl+v" clipboard "key ctrl+v" "$work/utf8.txt" "$work/utf8.want"
-paste_case "two lines by shift+Insert" clipboard "key shift+Insert" "$work/lines.txt" "$work/lines.want"
+paste_case "two lines by shift+Insert" clipboard "key shift+Insert" "$work/lines.txt" \
+  "$work/lines.want"
 paste_case "1.1 MB of random bytes" clipboard "key ctrl+v" "$work/bytes.txt"
 
 echo "The dialog's captions fit at each DPI"

@@ -205,7 +205,8 @@ done
 mv "$WINEPREFIX/drive_c/windows/Fonts" "$work/fonts" && mkdir "$WINEPREFIX/drive_c/windows/Fonts"
 set_dpi 96
 check "without the classic faces every caption still fits" fit_probe
-check "without the classic faces another face stands in" bash -c "! grep -q 'font MS Sans Serif' '$work/fit.txt'"
+check "without the classic faces another face stands in" \
+  bash -c "! grep -q 'font MS Sans Serif' '$work/fit.txt'"
 rm -rf "$WINEPREFIX/drive_c/windows/Fonts" && mv "$work/fonts" "$WINEPREFIX/drive_c/windows/Fonts"
 
 summary "Wine end-to-end"

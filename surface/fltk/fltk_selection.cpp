@@ -96,12 +96,15 @@ int OnXEvent(void* native, void*) {
   std::string text = ReadIncrementally(selection);
   Fl_Widget* target = Fl::focus();
   if (target && !text.empty()) {
+    char* const oldText = Fl::e_text;
+    const int oldLength = Fl::e_length, oldEvent = Fl::e_number;
     Fl::e_text = text.data();
     Fl::e_length = static_cast<int>(text.size());
     Fl::e_clipboard_type = Fl::clipboard_plain_text;
-    target->handle(FL_PASTE);
-    Fl::e_text = nullptr;
-    Fl::e_length = 0;
+    target->handle(Fl::e_number = FL_PASTE);
+    Fl::e_text = oldText;  // the text dies here
+    Fl::e_length = oldLength;
+    Fl::e_number = oldEvent;
   }
   return 1;
 }

@@ -217,7 +217,7 @@ paste_case "1.1 MB of random bytes" clipboard "key ctrl+v" "$work/bytes.txt"
 echo "The dialog's captions fit at each DPI"
 for dpi in 96 120 144; do
   start_xvfb 1280x1024 "$dpi"
-  "$dialog_probe" > "$work/fit.txt" 2>&1; status=$?
+  timeout 20 "$dialog_probe" > "$work/fit.txt" 2>&1; status=$?
   sed 's/^/    /' "$work/fit.txt"
   check "every caption fits at $dpi DPI" [ "$status" -eq 0 ]
   check "the probe measured at $dpi DPI" grep -qx "screen: $dpi DPI" "$work/fit.txt"

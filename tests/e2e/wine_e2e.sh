@@ -149,7 +149,8 @@ program_path=$("$wine" winepath -w "$program" 2> /dev/null | tr -d '\r')
 # owner_probe ARGUMENTS: the probe's window stands for Screen Saver Settings; %u in ARGUMENTS
 # becomes its handle. The probe closes the dialog and reports what it saw.
 owner_probe() {
-  "$wine" "$dialog_probe" owner "$program_path" "$1" 2> /dev/null | tr -d '\r' > "$work/owner.txt"
+  timeout 60 "$wine" "$dialog_probe" owner "$program_path" "$1" 2> /dev/null | tr -d '\r' \
+    > "$work/owner.txt"
   sed 's/^/    /' "$work/owner.txt"
 }
 reported() { grep -qx "$1" "$work/owner.txt"; }
@@ -174,12 +175,12 @@ echo "The dialog's captions fit at each DPI"
 set_dpi() {
   "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
     > /dev/null 2>&1
-  wineserver -k 2> /dev/null; wineserver -w 2> /dev/null
+  wineserver -k 2> /dev/null; timeout 30 wineserver -w 2> /dev/null
 }
 # fit_probe: measures the dialog's captions; true when every one fits.
 fit_probe() {
   local status
-  "$wine" "$dialog_probe" fit 2> /dev/null | tr -d '\r' > "$work/fit.txt"
+  timeout 60 "$wine" "$dialog_probe" fit 2> /dev/null | tr -d '\r' > "$work/fit.txt"
   status=${PIPESTATUS[0]}
   sed 's/^/    /' "$work/fit.txt"
   return "$status"

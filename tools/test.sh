@@ -44,13 +44,13 @@ windows_build() {
 windows_e2e() {
   if /usr/lib/wine/wine --version > /dev/null 2>&1; then
     WINE=/usr/lib/wine/wine tests/e2e/wine_e2e.sh build/win32/surface/win32/quorex.scr \
-      build/win32/surface/win32/spi_query.exe
+      build/win32/surface/win32/spi_query.exe build/win32/surface/win32/dialog_probe.exe
   else
     echo "This kernel runs no 32-bit programs: testing the 64-bit build under wine64."
     configure_and_build build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake \
       -DCMAKE_BUILD_TYPE=Release &&
       WINE=/usr/lib/wine/wine64 tests/e2e/wine_e2e.sh build/win64/surface/win32/quorex.scr \
-        build/win64/surface/win32/spi_query.exe
+        build/win64/surface/win32/spi_query.exe build/win64/surface/win32/dialog_probe.exe
   fi
 }
 linux_e2e() { tests/e2e/linux_e2e.sh build/test/quorex; }

@@ -11,6 +11,25 @@
 #include "surface/fltk/fltk_signals.h"
 
 namespace quorex::fltk {
+namespace {
+
+// The one button of a message box: Enter presses it wherever the focus is, as on Windows; Space
+// presses it with the focus, as any button.
+class OkButton final : public Fl_Button {
+ public:
+  OkButton(int x, int y, int w, int h) : Fl_Button(x, y, w, h, "OK") {}
+
+  int handle(int event) override {
+    if (event == FL_SHORTCUT &&
+        (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) {
+      do_callback();
+      return 1;
+    }
+    return Fl_Button::handle(event);
+  }
+};
+
+}  // namespace
 
 void ShowMessageBox(const std::string& text, bool exclamation, const std::string& caption) {
   fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
@@ -31,9 +50,11 @@ void ShowMessageBox(const std::string& text, bool exclamation, const std::string
   auto* message = new Fl_Box(iconW + 20, 10, textW, textH + 20, nullptr);
   message->copy_label(text.c_str());
   message->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
-  auto* ok = new Fl_Button((w - 80) / 2, h - 40, 80, 28, "OK");
+  auto* ok = new OkButton((w - 80) / 2, h - 40, 80, 28);
   ok->callback([](Fl_Widget* button, void*) { button->window()->hide(); });
   window.end();
+  // Esc and the window manager's close box reach the window's callback: both dismiss the box.
+  window.callback([](Fl_Widget* box, void*) { box->hide(); });
   window.set_modal();
   window.hotspot(ok);
   window.show();

@@ -7,15 +7,60 @@
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Round_Button.H>
 #include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
+#include "surface/fltk/fltk_selection.h"
 #include "surface/fltk/fltk_signals.h"
 
 namespace quorex::fltk {
 namespace {
 
-constexpr int kFontSize = 12;
+constexpr int kPoints = 8;          // the classic forms size the twip layout was drawn for
+constexpr int kSmallestPoints = 6;
+// The usual limit of a text box, in characters; a longer paste or typing is cut there.
+constexpr int kLongestText = 32767;
+
+// A one-line box as Windows has it: a paste keeps its first line only, and text dragged from
+// other programs is not taken (it would arrive by the same unsafe transfer as a paste).
+class OneLineBox final : public Fl_Input {
+ public:
+  OneLineBox(int x, int y, int w, int h) : Fl_Input(x, y, w, h) { maximum_size(kLongestText); }
+
+  int handle(int event) override {
+    switch (event) {
+      case FL_DND_ENTER:
+      case FL_DND_DRAG:
+      case FL_DND_LEAVE:
+      case FL_DND_RELEASE:
+        return 0;
+      case FL_PASTE: {
+        const std::string_view text(Fl::event_text() ? Fl::event_text() : "",
+                                    static_cast<size_t>(std::max(Fl::event_length(), 0)));
+        Fl::e_length = static_cast<int>(std::min(text.find_first_of("\r\n"), text.size()));
+        return Fl_Input::handle(event);
+      }
+      default:
+        return Fl_Input::handle(event);
+    }
+  }
+};
+
+// The room, in pixels, a control of `kind` that is `width` pixels wide gives its caption when
+// set in FLTK's sans face of `fontSize` pixels.
+int CaptionRoom(ControlKind kind, int width, int fontSize) {
+  switch (kind) {
+    case ControlKind::OptionButton: return width - fontSize - 4;  // the round mark, a font wide
+    case ControlKind::Frame:
+    case ControlKind::CommandButton:
+    case ControlKind::TextBox: return width - 10;  // the box's edges and the text's margins
+    case ControlKind::Label: return width - 6;
+  }
+  return width;
+}
 
 }  // namespace
 
@@ -28,6 +73,8 @@ double ScreenDpi() {
 
 FltkSetupWindow::FltkSetupWindow(const DialogDescription& description, SetupWindowEvents& events)
     : events_(events), dpi_(ScreenDpi()) {
+  ReadLargePastesSafely(4 * kLongestText);  // UTF-8 takes up to four bytes a character
+  fontSize_ = FittingFontSize(description);
   Build(description);
 }
 
@@ -38,6 +85,27 @@ FltkSetupWindow::~FltkSetupWindow() {
 
 int FltkSetupWindow::ToPixels(double twips) const {
   return static_cast<int>(std::lround(twips * dpi_ / 1440.0));
+}
+
+// 8 points at the screen's DPI, or as much less as every caption needs to fit its control: the
+// sans face FLTK finds may be much wider than the forms face the layout was drawn for.
+int FltkSetupWindow::FittingFontSize(const DialogDescription& description) const {
+  const int smallest = static_cast<int>(std::lround(kSmallestPoints * dpi_ / 72.0));
+  int size = static_cast<int>(std::lround(kPoints * dpi_ / 72.0));
+  for (; size > smallest; --size) {
+    fl_font(FL_HELVETICA, size);
+    bool fits = true;
+    for (const ControlDescription& control : description.controls) {
+      const std::string caption(control.caption);
+      int w = 0, h = 0;
+      fl_measure(caption.c_str(), w, h, 0);
+      // A frame's caption stands on its top edge; every other caption must fit inside.
+      fits = fits && w <= CaptionRoom(control.kind, ToPixels(control.width), size) &&
+             (control.kind == ControlKind::Frame || h <= ToPixels(control.height));
+    }
+    if (fits) break;
+  }
+  return size;
 }
 
 // Widgets are created in tab order, which FLTK's Tab key follows; the option buttons share one
@@ -104,7 +172,7 @@ void FltkSetupWindow::Build(const DialogDescription& description) {
         break;
       }
       case ControlKind::TextBox: {
-        auto* input = new Fl_Input(x, y, w, h);
+        auto* input = new OneLineBox(x, y, w, h);
         input->value(caption);
         input->when(FL_WHEN_NEVER);  // typing runs nothing
         textBoxes_[std::string(control->name)] = input;
@@ -117,14 +185,13 @@ void FltkSetupWindow::Build(const DialogDescription& description) {
         }, this);
         break;
     }
-    // A smaller type than FLTK's 14 points keeps the captions inside their twip-sized boxes.
     Fl_Widget* made = window_->child(window_->children() - 1);
     if (!control->parent.empty()) {
       Fl_Group* group = groups.at(control->parent);
       made = group->child(group->children() - 1);
     }
-    made->labelsize(kFontSize);
-    if (auto* input = dynamic_cast<Fl_Input*>(made)) input->textsize(kFontSize);
+    made->labelsize(fontSize_);
+    if (auto* input = dynamic_cast<Fl_Input*>(made)) input->textsize(fontSize_);
     if (!control->parent.empty()) groups.at(control->parent)->end();
   }
   window_->end();

@@ -36,11 +36,13 @@ class FltkSetupWindow final : public SetupWindow {
 
  private:
   int ToPixels(double twips) const;
+  int FittingFontSize(const DialogDescription& description) const;
   double ToTwips(int pixels) const { return pixels * 1440.0 / dpi_; }
   void Build(const DialogDescription& description);
 
   SetupWindowEvents& events_;
   double dpi_;
+  int fontSize_ = 0;  // pixels
   Fl_Window* window_ = nullptr;
   std::map<std::string, Fl_Input*, std::less<>> textBoxes_;
   std::vector<Fl_Round_Button*> options_;

@@ -11,6 +11,8 @@ namespace {
 
 class Win32WindowSystem final : public WindowSystem {
  public:
+  explicit Win32WindowSystem(std::string_view argumentText) : argumentText_(argumentText) {}
+
   std::unique_ptr<SaverWindow> CreateSaverWindow(SaverWindowEvents& events) override {
     auto window = std::make_unique<Win32SaverWindow>(events, openWindows_);
     saver_ = window.get();
@@ -19,7 +21,7 @@ class Win32WindowSystem final : public WindowSystem {
 
   std::unique_ptr<SetupWindow> CreateSetupWindow(const DialogDescription& description,
                                                  SetupWindowEvents& events) override {
-    return std::make_unique<Win32SetupWindow>(description, events);
+    return std::make_unique<Win32SetupWindow>(description, events, SettingsOwner(argumentText_));
   }
 
   // The frame's drawings reach the screen, then every pending message is delivered.
@@ -48,6 +50,7 @@ class Win32WindowSystem final : public WindowSystem {
   }
 
  private:
+  std::string argumentText_;
   Win32SaverWindow* saver_ = nullptr;
   int openWindows_ = 0;
 };
@@ -67,13 +70,31 @@ std::string ArgumentText(const char* commandLine) {
   return std::string(text.substr(at));
 }
 
+HWND SettingsOwner(std::string_view argumentText) {
+  if (argumentText.size() < 4 || argumentText[0] != '/' ||
+      (argumentText[1] != 'c' && argumentText[1] != 'C') || argumentText[2] != ':') {
+    return nullptr;
+  }
+  uintptr_t handle = 0;
+  for (const char c : argumentText.substr(3)) {
+    if (c < '0' || c > '9' || handle > (UINTPTR_MAX - 9) / 10) return nullptr;
+    handle = handle * 10 + static_cast<uintptr_t>(c - '0');
+  }
+  HWND window = reinterpret_cast<HWND>(handle);
+  if (!IsWindow(window)) return nullptr;
+  window = GetAncestor(window, GA_ROOT);
+  // A window of another desktop has that desktop's window above it, not ours.
+  return GetAncestor(window, GA_PARENT) == GetDesktopWindow() ? window : nullptr;
+}
+
 struct Win32Platform::Parts {
-  Win32WindowSystem windows;
+  std::string argumentText = ArgumentText(GetCommandLineA());
+  Win32WindowSystem windows{argumentText};
   RegistrySettings settings;
   ClockRandom random;
   LocalClock clock;
   User32Calls system;
-  Platform platform{windows, settings, random, clock, system, ArgumentText(GetCommandLineA())};
+  Platform platform{windows, settings, random, clock, system, argumentText};
 };
 
 Win32Platform::Win32Platform() : parts_(std::make_unique<Parts>()) {}

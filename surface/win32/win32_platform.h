@@ -6,8 +6,12 @@
 // RunUntilNoWindows. Leaves out: previews ("/P" draws nothing by design).
 #pragma once
 
+#include <windows.h>
+
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "surface/platform.h"
 
@@ -15,6 +19,11 @@ namespace quorex::win32 {
 
 // The argument text: the command line without the program's name and the blanks after it.
 std::string ArgumentText(const char* commandLine);
+
+// The window the setup dialog belongs to: Screen Saver Settings starts it as "/c:" followed by
+// the decimal handle of its own window. Null for any other text, and for a number that names no
+// window of this desktop: the dialog then has no owner.
+HWND SettingsOwner(std::string_view argumentText);
 
 class Win32Platform {
  public:

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "surface/win32/win32_dialog_font.h"
 #include "surface/win32/win32_window_class.h"
 
 namespace quorex::win32 {
@@ -12,6 +13,7 @@ constexpr char kClassName[] = "QuorexSetup";
 // into those two, press nothing.
 constexpr int kFirstControlId = 100;
 constexpr int kOkId = 99;
+constexpr int kLongestText = 32767;  // characters
 
 constexpr DWORD kFrameStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME;
 constexpr DWORD kFrameExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
@@ -19,8 +21,8 @@ constexpr DWORD kFrameExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 }  // namespace
 
 Win32SetupWindow::Win32SetupWindow(const DialogDescription& description,
-                                   SetupWindowEvents& events)
-    : events_(events) {
+                                   SetupWindowEvents& events, HWND owner)
+    : events_(events), owner_(owner) {
   RegisterWindowClass(kClassName, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   HDC screen = GetDC(nullptr);
   dpi_ = GetDeviceCaps(screen, LOGPIXELSX);
@@ -31,15 +33,12 @@ Win32SetupWindow::Win32SetupWindow(const DialogDescription& description,
   AdjustWindowRectEx(&frame, kFrameStyle, FALSE, kFrameExStyle);
   const std::string caption(description.caption);
   hwnd_ = CreateWindowExA(kFrameExStyle, kClassName, caption.c_str(), kFrameStyle, 0, 0,
-                          frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                          frame.right - frame.left, frame.bottom - frame.top, owner_, nullptr,
                           GetModuleHandleA(nullptr), nullptr);
   SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure));
 
-  NONCLIENTMETRICSA metrics{};
-  metrics.cbSize = sizeof(metrics);
-  SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
-  font_ = CreateFontIndirectA(&metrics.lfMessageFont);
+  font_ = CreateDialogFont(description, dpi_);
   CreateControls(description);
 }
 
@@ -89,7 +88,11 @@ void Win32SetupWindow::CreateControls(const DialogDescription& description) {
         hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)),
         GetModuleHandleA(nullptr), nullptr);
     SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    if (control->kind == ControlKind::TextBox) textBoxes_[std::string(control->name)] = child;
+    if (control->kind == ControlKind::TextBox) {
+      // The usual limit of a text box, as the Linux dialog has it: a longer paste is cut there.
+      SendMessageA(child, EM_SETLIMITTEXT, kLongestText, 0);
+      textBoxes_[std::string(control->name)] = child;
+    }
     if (control->kind == ControlKind::OptionButton) {
       options_.at(static_cast<size_t>(control->index)) = child;
     }
@@ -139,7 +142,9 @@ void Win32SetupWindow::CheckOption(int16_t index) {
   }
 }
 
+// Modal to its owner as well: the owner takes no input until the dialog has closed.
 void Win32SetupWindow::ShowModal() {
+  if (owner_) EnableWindow(owner_, FALSE);
   ShowWindow(hwnd_, SW_SHOW);
   SetForegroundWindow(hwnd_);
   SetFocus(okButton_);
@@ -155,7 +160,14 @@ void Win32SetupWindow::Close() {
   if (!hwnd_) return;
   HWND closing = hwnd_;
   hwnd_ = nullptr;
+  // The owner is enabled before the dialog goes, so that the system activates the owner.
+  ReleaseOwner();
   DestroyWindow(closing);
+}
+
+void Win32SetupWindow::ReleaseOwner() {
+  if (owner_) EnableWindow(owner_, TRUE);
+  owner_ = nullptr;
 }
 
 LRESULT CALLBACK Win32SetupWindow::Procedure(HWND hwnd, UINT message, WPARAM wParam,
@@ -183,6 +195,12 @@ LRESULT Win32SetupWindow::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     }
     case WM_CLOSE:
       Close();  // the title bar's close box: nothing is written
+      return 0;
+    case WM_DESTROY:
+      // Destroyed from outside, with its owner: the modal show ends as after a close.
+      hwnd_ = nullptr;
+      ReleaseOwner();
+      PostMessageA(nullptr, WM_NULL, 0, 0);
       return 0;
     default:
       return DefWindowProcA(hwnd, message, wParam, lParam);

@@ -15,7 +15,9 @@ namespace quorex::win32 {
 
 class Win32SetupWindow final : public SetupWindow {
  public:
-  Win32SetupWindow(const DialogDescription& description, SetupWindowEvents& events);
+  // With an `owner`, the dialog is owned by that window and disables it while it is shown.
+  Win32SetupWindow(const DialogDescription& description, SetupWindowEvents& events,
+                   HWND owner = nullptr);
   ~Win32SetupWindow() override;
 
   double ScreenWidth() const override;
@@ -33,11 +35,13 @@ class Win32SetupWindow final : public SetupWindow {
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControls(const DialogDescription& description);
+  void ReleaseOwner();
   int ToPixels(double twips) const { return MulDiv(static_cast<int>(twips), dpi_, 1440); }
   double ToTwips(int pixels) const { return pixels * 1440.0 / dpi_; }
 
   SetupWindowEvents& events_;
   HWND hwnd_ = nullptr;
+  HWND owner_ = nullptr;
   HFONT font_ = nullptr;
   int dpi_ = 96;
   std::map<std::string, HWND, std::less<>> textBoxes_;

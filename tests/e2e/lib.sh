@@ -21,13 +21,14 @@ wait_display_number() {
   return 1
 }
 
-# start_xvfb [WxH]: a private Xvfb on a display number the server picks itself (1024x768 unless
-# given). -noreset: a server that resets when its last client leaves would also put the pointer
-# back.
+# start_xvfb [WxH [DPI]]: a private Xvfb on a display number the server picks itself (1024x768
+# unless given). -noreset: a server that resets when its last client leaves would also put the
+# pointer back.
 start_xvfb() {
   local file n
   file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp -noreset 3> "$file" \
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" ${2:+-dpi "$2"} -nolisten tcp -noreset \
+    3> "$file" \
     > /dev/null 2>&1 &
   pids+=($!)
   n=$(wait_display_number "$file" $!) || { echo "Xvfb did not start"; exit 1; }
@@ -143,15 +144,26 @@ check_switches_that_end() {
   done
 }
 
+# dismiss WINDOW KEY: presses KEY in the window, or with KEY "close" asks it to close as a window
+# manager's close box does.
+dismiss() {
+  xdotool windowfocus "$1" 2> /dev/null; sleep 0.2
+  if [ "$2" = close ]; then
+    "$(dirname "${BASH_SOURCE[0]}")/wm_close.py" "$1"
+  else
+    xdotool key "$2"
+  fi
+}
+
 # check_password_request SECONDS KEY: "/A" shows its message box, and KEY dismisses it.
 check_password_request() {
   local id
-  echo "Password request"
+  echo "Password request, dismissed by $2"
   start_show /A
   if id=$(wait_window SCRNSAVE:Quorex $((2 * $1))); then
     ok "'/A' shows a box captioned SCRNSAVE:Quorex"
-    xdotool windowfocus "$id" 2> /dev/null; sleep 0.2; xdotool key "$2"
-    check "'/A' ends when the box is dismissed" wait_exit "$show" "$1"
+    dismiss "$id" "$2"
+    check "'/A' ends when the box is dismissed by $2" wait_exit "$show" "$1"
   else
     fail "'/A' shows its message box"; kill "$show"
   fi
@@ -162,6 +174,9 @@ prepare_wine() {
   export WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   echo "Preparing a wine prefix"
   timeout 180 "$wine" wineboot -i > /dev/null 2>&1 || { echo "wineboot failed"; return 1; }
+  # The faces a Windows installation has, in wine's own versions: wine looks for them in the
+  # prefix's font folder.
+  [ -d /usr/share/wine/fonts ] && cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
   # No window manager runs on the test display: wine manages its windows itself.
   "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f > /dev/null 2>&1
 }

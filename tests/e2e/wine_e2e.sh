@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end tests of the Windows program under wine on a private Xvfb and WINEPREFIX:
-#   wine_e2e.sh PATH/TO/quorex.scr PATH/TO/spi_query.exe
+#   wine_e2e.sh PATH/TO/quorex.scr PATH/TO/spi_query.exe PATH/TO/dialog_probe.exe
+# The dialog's pictures at each DPI go to $QUOREX_TEST_OUTPUT (build/test-output by default).
 # Where this machine cannot run 32-bit programs the caller passes the 64-bit build of the same
 # sources and wine64 runs it.
 set -uo pipefail
@@ -8,6 +9,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 program=$(realpath "$1")
 spi_query=$(realpath "$2")
+dialog_probe=$(realpath "$3")
+output=${QUOREX_TEST_OUTPUT:-build/test-output}
+mkdir -p "$output"
 work=$(mktemp -d)
 wine=${WINE:-wine}
 trap 'wineserver -k 2> /dev/null; stop_all; rm -rf "$work"' EXIT
@@ -121,5 +125,89 @@ if dialog=$(wait_window "Quorex - Setup" 10); then
 else
   fail "'/C' opens the dialog again"; kill "$show"
 fi
+
+echo "A huge paste into a box"
+python3 -c "import sys; sys.stdout.buffer.write(b'5' + b'x' * 1100000 + b'\r\nmore')" \
+  > "$work/paste.txt"
+timeout 60 xclip -selection clipboard -i "$work/paste.txt" & pids+=($!)
+"$wine" reg delete 'HKCU\Software\Quorex' /f > /dev/null 2>&1
+start_show /C
+if dialog=$(wait_window "Quorex - Setup" 10); then
+  xdotool windowfocus "$dialog" 2> /dev/null; sleep 0.2
+  xdotool key Tab Tab ctrl+v; sleep 2
+  check "the dialog survives a paste of 1.1 MB" kill -0 "$show"
+  xdotool key Tab Tab space
+  check "OK closes the dialog and ends the program" wait_exit "$show" 5
+  check "OK stores the box's 32767 characters of the first line" \
+    [ "$(stored LineCount)" = "$(head -c 32767 "$work/paste.txt")" ]
+else
+  fail "'/C' opens the dialog for the paste"; kill "$show"
+fi
+
+echo "The dialog owned by Screen Saver Settings"
+program_path=$("$wine" winepath -w "$program" 2> /dev/null | tr -d '\r')
+# owner_probe ARGUMENTS: the probe's window stands for Screen Saver Settings; %u in ARGUMENTS
+# becomes its handle. The probe closes the dialog and reports what it saw.
+owner_probe() {
+  timeout 60 "$wine" "$dialog_probe" owner "$program_path" "$1" 2> /dev/null | tr -d '\r' \
+    > "$work/owner.txt"
+  sed 's/^/    /' "$work/owner.txt"
+}
+reported() { grep -qx "$1" "$work/owner.txt"; }
+for argument in "/c:%u" "/C:%u"; do
+  owner_probe "$argument"
+  check "'$argument': the dialog is owned by the settings window" reported "owner: settings"
+  check "'$argument': the settings window is disabled while the dialog is open" \
+    reported "settings enabled while open: 0"
+  check "'$argument': the dialog is centred on the screen" reported "centred: 1"
+  check "'$argument': closing the dialog ends the program" reported "exit: 0"
+  check "'$argument': the settings window is enabled again" reported "settings enabled after: 1"
+done
+for argument in "/c:12345678" "/c:%uabc" "/c %u" "/c:" "/c:99999999999999999999999"; do
+  owner_probe "$argument"
+  check "'$argument': the dialog opens unowned" reported "owner: none"
+  check "'$argument': the settings window stays enabled" reported "settings enabled while open: 1"
+  check "'$argument': the dialog is centred on the screen" reported "centred: 1"
+  check "'$argument': closing the dialog ends the program" reported "exit: 0"
+done
+
+echo "The dialog's captions fit at each DPI"
+set_dpi() {
+  "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+    > /dev/null 2>&1
+  wineserver -k 2> /dev/null; timeout 30 wineserver -w 2> /dev/null
+}
+# fit_probe: measures the dialog's captions; true when every one fits.
+fit_probe() {
+  local status
+  timeout 60 "$wine" "$dialog_probe" fit 2> /dev/null | tr -d '\r' > "$work/fit.txt"
+  status=${PIPESTATUS[0]}
+  sed 's/^/    /' "$work/fit.txt"
+  return "$status"
+}
+for dpi in 96 120 144; do
+  set_dpi "$dpi"
+  check "every caption fits at $dpi DPI" fit_probe
+  check "the probe measured at $dpi DPI" grep -qx "screen: $dpi DPI" "$work/fit.txt"
+  check "at $dpi DPI all 13 controls have MS Sans Serif" \
+    [ "$(grep -c 'font MS Sans Serif ' "$work/fit.txt")" -eq 13 ]
+  start_show /C
+  if dialog=$(wait_window "Quorex - Setup" 10); then
+    sleep 0.5; shot "$work/dialog.png"
+    convert "$work/dialog.png" -trim +repage "$output/wine-dialog-${dpi}dpi.png"
+    echo "    picture: $output/wine-dialog-${dpi}dpi.png"
+    xdotool windowfocus "$dialog" 2> /dev/null; sleep 0.2; xdotool key alt+F4
+    check "the dialog closes at $dpi DPI" wait_exit "$show" 5
+  else
+    fail "'/C' opens the dialog at $dpi DPI"; kill "$show"
+  fi
+done
+# Without the classic faces, the system's message face, made small enough.
+mv "$WINEPREFIX/drive_c/windows/Fonts" "$work/fonts" && mkdir "$WINEPREFIX/drive_c/windows/Fonts"
+set_dpi 96
+check "without the classic faces every caption still fits" fit_probe
+check "without the classic faces another face stands in" \
+  bash -c "! grep -q 'font MS Sans Serif' '$work/fit.txt'"
+rm -rf "$WINEPREFIX/drive_c/windows/Fonts" && mv "$work/fonts" "$WINEPREFIX/drive_c/windows/Fonts"
 
 summary "Wine end-to-end"

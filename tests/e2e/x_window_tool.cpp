@@ -1,29 +1,80 @@
-// A second X client for the end-to-end tests: does to another client's window what a hostile
-// or careless program on the same desk could do.
-//   x_window_tool destroy|unmap WINDOW-ID
+// A second X client for the end-to-end tests: does to the program's windows what another program
+// on the same desk could do, stands in for the desktop, and reads the X screen saver's state.
+//   x_window_tool destroy|unmap WINDOW-ID   destroys or unmaps another client's window
+//   x_window_tool white X Y W H             a white window there until killed
+//   x_window_tool saver-state               "on", "off" or "disabled", then the idle time in ms
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/scrnsaver.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-int main(int argc, char** argv) {
-  if (argc != 3 || (std::strcmp(argv[1], "destroy") != 0 && std::strcmp(argv[1], "unmap") != 0)) {
-    std::fprintf(stderr, "usage: %s destroy|unmap WINDOW-ID\n", argv[0]);
-    return 2;
-  }
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) {
-    std::fprintf(stderr, "cannot open the display\n");
-    return 1;
-  }
-  const auto window = static_cast<Window>(std::strtoul(argv[2], nullptr, 0));
-  if (std::strcmp(argv[1], "destroy") == 0) {
+namespace {
+
+int Usage(const char* program) {
+  std::fprintf(stderr, "usage: %s destroy|unmap WINDOW-ID | white X Y W H | saver-state\n",
+               program);
+  return 2;
+}
+
+int OnWindow(Display* display, const char* action, const char* id) {
+  const auto window = static_cast<Window>(std::strtoul(id, nullptr, 0));
+  if (std::strcmp(action, "destroy") == 0) {
     XDestroyWindow(display, window);
   } else {
     XUnmapWindow(display, window);
   }
   XSync(display, False);
-  XCloseDisplay(display);
   return 0;
+}
+
+// Override-redirect, so that it stands exactly where asked with or without a window manager.
+int White(Display* display, char** geometry) {
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = WhitePixel(display, DefaultScreen(display));
+  const Window window = XCreateWindow(
+      display, DefaultRootWindow(display), std::atoi(geometry[0]), std::atoi(geometry[1]),
+      static_cast<unsigned>(std::atoi(geometry[2])), static_cast<unsigned>(std::atoi(geometry[3])),
+      0, CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel,
+      &attributes);
+  XStoreName(display, window, "Desktop");
+  XMapWindow(display, window);
+  XSync(display, False);
+  for (;;) pause();
+}
+
+int SaverState(Display* display) {
+  int event = 0, error = 0;
+  if (!XScreenSaverQueryExtension(display, &event, &error)) return 1;
+  XScreenSaverInfo* info = XScreenSaverAllocInfo();
+  XScreenSaverQueryInfo(display, DefaultRootWindow(display), info);
+  const char* state = info->state == ScreenSaverOn ? "on"
+                      : info->state == ScreenSaverOff ? "off" : "disabled";
+  std::printf("%s %lu\n", state, info->idle);
+  XFree(info);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool onWindow = argc == 3 && (std::strcmp(argv[1], "destroy") == 0 ||
+                                      std::strcmp(argv[1], "unmap") == 0);
+  const bool white = argc == 6 && std::strcmp(argv[1], "white") == 0;
+  const bool state = argc == 2 && std::strcmp(argv[1], "saver-state") == 0;
+  if (!onWindow && !white && !state) return Usage(argv[0]);
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    std::fprintf(stderr, "cannot open the display\n");
+    return 1;
+  }
+  int result = onWindow ? OnWindow(display, argv[1], argv[2])
+               : white  ? White(display, argv + 2)
+                        : SaverState(display);
+  XCloseDisplay(display);
+  return result;
 }

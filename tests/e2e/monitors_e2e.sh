@@ -173,10 +173,70 @@ check_one_head() {
   check "a key ends the show within a second" wait_exit "$show" 1
 }
 
+# wait_status PID SECONDS: once PID has ended within SECONDS, its exit status is in $status
+# (128 + N after signal N); otherwise it is killed and $status is "running".
+wait_status() {
+  local deadline=$((SECONDS + $2))
+  status=running
+  while kill -0 "$1" 2> /dev/null; do
+    [ $SECONDS -ge $deadline ] && { kill -9 "$1"; wait "$1" 2> /dev/null; return 1; }
+    sleep 0.05
+  done
+  wait "$1"
+  status=$?
+}
+viewable() { xwininfo -id "$1" 2> /dev/null | grep -q 'Map State: IsViewable'; }
+wait_viewable() {  # wait_viewable WINDOW SECONDS
+  local deadline=$((SECONDS + $2))
+  until viewable "$1"; do [ $SECONDS -ge $deadline ] && return 1; sleep 0.05; done
+}
+
+# Another X client destroys or unmaps a window of the show: a destroyed window is a close from
+# outside, an unmapped one comes back and the show goes on until input ends it.
+check_other_clients() {
+  local target action id status cover
+  echo "Other X clients"
+  for target in Form1 Cover; do
+    for action in destroy unmap; do
+      store 1 5 1
+      xdotool mousemove $(centre "${areas[1]}" -30 30)
+      start_show /S
+      prime_show 0.5
+      id=$(xdotool search --name "^$target\$" | head -n 1)
+      [ -z "$id" ] && { fail "the show has a window named $target"; kill "$show"; continue; }
+      "$tool" "$action" "$id"
+      if [ "$action" = destroy ]; then
+        wait_status "$show" 2
+        check "'$action' of the $target window ends the show with status 0 ($status)" \
+          [ "$status" = 0 ]
+      else
+        check "the $target window is mapped again after '$action'" wait_viewable "$id" 1
+        sleep 0.3
+        check "the show goes on after '$action' of the $target window" kill -0 "$show"
+        shot "$work/after.png"; crop "$work/after.png" "${areas[1]}" "$work/head.png"
+        check "head 1 is still black" fraction_is "$(lit_fraction "$work/head.png")" '==' 0
+        xdotool key a
+        check "a key still ends the show within a second" wait_exit "$show" 1
+      fi
+      check "activation is on after '$action' of the $target window" activation_on
+      check "no window of the show is left after '$action' of the $target window" no_window_left
+    done
+  done
+  start_show /S
+  prime_show 0.5
+  kill -TERM "$show"
+  wait_status "$show" 1
+  check "SIGTERM with covers open ends the show with status 0 ($status)" [ "$status" = 0 ]
+  check "no window of the show is left after SIGTERM" no_window_left
+}
+
 check_one_head 1024x768
 
 open_desk 800x600 640x480
 shotname=monitors-two.png check_desk "Two heads" 0
+# Under wine the X windows are wine's own, below the Windows program: another X client acting on
+# them is wine's matter.
+[ -z "$windows" ] && check_other_clients
 
 open_desk 640x480 800x600 400x300
 if [ -n "$windows" ]; then

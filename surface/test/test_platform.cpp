@@ -15,8 +15,10 @@ std::string Number(double value) {
 }
 
 std::string Describe(const Monitor& monitor) {
-  return "(" + std::to_string(monitor.left) + ", " + std::to_string(monitor.top) + ", " +
-         std::to_string(monitor.width) + "x" + std::to_string(monitor.height) + ")";
+  std::ostringstream out;
+  out << '(' << monitor.left << ", " << monitor.top << ", " << monitor.width << 'x'
+      << monitor.height << ')';
+  return out.str();
 }
 
 // The program owns its window handles; these forward to windows the test keeps.

@@ -122,6 +122,7 @@ check_desk() {
   xdotool mousemove $(centre "$other" -40 30)
   start_show /S
   prime_show 0.6 || fail "$name: the show opens its window"
+  check "the pointer is hidden over another head" [ "$("$tool" pointer)" = hidden ]
   shot "$work/show.png"
   [ -n "${QUOREX_SCREENSHOTS:-}" ] && cp "$work/show.png" "$QUOREX_SCREENSHOTS/$shotname"
   for i in "${!areas[@]}"; do
@@ -138,7 +139,8 @@ check_desk() {
   check "a second pointer position over another head ends the show within a second" \
     wait_exit "$show" 1
   check "activation is on afterwards" activation_on
-  check "no window of the show is left, so the desktop's pointer shows again" no_window_left
+  check "no window of the show is left" no_window_left
+  check "the pointer shows again" [ "$("$tool" pointer)" = shown ]
 
   for input in "click 1" "key a"; do
     store 2 5 1

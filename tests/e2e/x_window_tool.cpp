@@ -3,8 +3,10 @@
 //   x_window_tool destroy|unmap WINDOW-ID   destroys or unmaps another client's window
 //   x_window_tool white X Y W H             a white window there until killed
 //   x_window_tool saver-state               "on", "off" or "disabled", then the idle time in ms
+//   x_window_tool pointer                   "hidden" or "shown": whether the pointer shows a pixel
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/extensions/scrnsaver.h>
 #include <unistd.h>
 
@@ -15,7 +17,8 @@
 namespace {
 
 int Usage(const char* program) {
-  std::fprintf(stderr, "usage: %s destroy|unmap WINDOW-ID | white X Y W H | saver-state\n",
+  std::fprintf(stderr,
+               "usage: %s destroy|unmap WINDOW-ID | white X Y W H | saver-state | pointer\n",
                program);
   return 2;
 }
@@ -59,6 +62,19 @@ int SaverState(Display* display) {
   return 0;
 }
 
+// The cursor the server shows now, wherever the pointer is and whoever set it.
+int Pointer(Display* display) {
+  int event = 0, error = 0;
+  if (!XFixesQueryExtension(display, &event, &error)) return 1;
+  XFixesCursorImage* image = XFixesGetCursorImage(display);
+  if (!image) return 1;
+  bool shown = false;
+  for (int i = 0; i < image->width * image->height; ++i) shown |= (image->pixels[i] >> 24) != 0;
+  std::printf("%s\n", shown ? "shown" : "hidden");
+  XFree(image);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,15 +82,17 @@ int main(int argc, char** argv) {
                                       std::strcmp(argv[1], "unmap") == 0);
   const bool white = argc == 6 && std::strcmp(argv[1], "white") == 0;
   const bool state = argc == 2 && std::strcmp(argv[1], "saver-state") == 0;
-  if (!onWindow && !white && !state) return Usage(argv[0]);
+  const bool pointer = argc == 2 && std::strcmp(argv[1], "pointer") == 0;
+  if (!onWindow && !white && !state && !pointer) return Usage(argv[0]);
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
     std::fprintf(stderr, "cannot open the display\n");
     return 1;
   }
-  int result = onWindow ? OnWindow(display, argv[1], argv[2])
-               : white  ? White(display, argv + 2)
-                        : SaverState(display);
+  const int result = onWindow ? OnWindow(display, argv[1], argv[2])
+                     : white    ? White(display, argv + 2)
+                     : state    ? SaverState(display)
+                                : Pointer(display);
   XCloseDisplay(display);
   return result;
 }

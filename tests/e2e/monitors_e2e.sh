@@ -23,23 +23,14 @@ if [ -n "$windows" ]; then
   # Wine's RandR view of an Xephyr display is its first head only; its Xinerama view has them all.
   "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f > /dev/null 2>&1
   key='HKCU\Software\Quorex\Options'
-  store() {  # store ACTION COUNT WIDTH
-    local name value
-    for name in Action LineCount LineWidth; do
-      value=$1; shift
-      "$wine" reg add "$key" /v "$name" /t REG_SZ /d "$value" /f > /dev/null 2>&1
-    done
-  }
+  store() { store_in_registry "$@"; }  # store ACTION COUNT WIDTH
   start_show() { "$wine" "$program" "$@" > /dev/null 2>&1 & show=$!; pids+=("$show"); }
   activation_on() { [ "$("$wine" "$spi_query" | tr -d '\r')" = 1 ]; }
   opening=15  # seconds a first show on a new display may take under wine
 else
   export XDG_CONFIG_HOME="$work/config"
   settings="$XDG_CONFIG_HOME/Quorex/settings.ini"
-  store() {  # store ACTION COUNT WIDTH
-    mkdir -p "$(dirname "$settings")"
-    printf '[Options]\nAction=%s\nLineCount=%s\nLineWidth=%s\n' "$1" "$2" "$3" > "$settings"
-  }
+  store() { store_in_file "$@"; }  # store ACTION COUNT WIDTH
   start_show() { "$program" "$@" > "$work/out.txt" 2>&1 & show=$!; pids+=("$show"); }
   # X's own screen saver comes on within seconds of idling: nothing suspends it any longer.
   activation_on() {

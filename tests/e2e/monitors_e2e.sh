@@ -77,10 +77,11 @@ fraction_is() {  # fraction_is VALUE OP LIMIT
 # each moved by at most a pixel: where a logical unit is a whole number of pixels, the mirror
 # of pixel p is pixel N - p, not N - 1 - p, all over a dense picture.
 mirrored_within_a_pixel() {
-  local turn shift best all=()
+  local turn shift shifts best all=()
   for turn in -flop -flip; do
     best=1
-    for shift in +0+0 +1+0 +0+1; do
+    [ "$turn" = -flop ] && shifts="+0+0 +1+0 -1+0" || shifts="+0+0 +0+1 +0-1"
+    for shift in $shifts; do
       best=$(awk -v a="$best" 'BEGIN { getline b; print (b < a ? b : a) }' < <(
         convert "$1" \( +clone "$turn" -roll "$shift" \) -compose difference -composite \
           -threshold 10% -morphology Erode Square:1 -format '%[fx:mean]\n' info:))
@@ -109,7 +110,7 @@ check_desk() {
   done
   [ "$primary" = 0 ] && other=${areas[1]} || other=${areas[0]}
 
-  store 1 10 1
+  store 1 6 1
   xdotool mousemove $(centre "$other" -40 30)
   start_show /S
   prime_show 0.6 || fail "$name: the show opens its window"

@@ -27,6 +27,7 @@ if [ -n "$windows" ]; then
   start_show() { "$wine" "$program" "$@" > /dev/null 2>&1 & show=$!; pids+=("$show"); }
   activation_on() { [ "$("$wine" "$spi_query" | tr -d '\r')" = 1 ]; }
   opening=15  # seconds a first show on a new display may take under wine
+  settle=0.6  # seconds of show before its picture is judged
 else
   export XDG_CONFIG_HOME="$work/config"
   settings="$XDG_CONFIG_HOME/Quorex/settings.ini"
@@ -44,6 +45,7 @@ else
     [ "${state%% *}" = on ]
   }
   opening=5
+  settle=0.3
 fi
 
 # open_desk HEAD...: a fresh display of these heads (WxH, left to right, tops aligned) with a
@@ -113,7 +115,7 @@ check_desk() {
   store 1 6 1
   xdotool mousemove $(centre "$other" -40 30)
   start_show /S
-  prime_show 0.6 || fail "$name: the show opens its window"
+  prime_show "$settle" || fail "$name: the show opens its window"
   check "the pointer is hidden over another head" [ "$("$tool" pointer)" = hidden ]
   shot "$work/show.png"
   [ -n "${QUOREX_SCREENSHOTS:-}" ] && cp "$work/show.png" "$QUOREX_SCREENSHOTS/$shotname"

@@ -190,7 +190,7 @@ wait_viewable() {  # wait_viewable WINDOW SECONDS
 # Another X client destroys or unmaps a window of the show: a destroyed window is a close from
 # outside, an unmapped one comes back and the show goes on until input ends it.
 check_other_clients() {
-  local target action id status cover
+  local target action id status
   echo "Other X clients"
   for target in Form1 Cover; do
     for action in destroy unmap; do
@@ -211,6 +211,9 @@ check_other_clients() {
         check "the show goes on after '$action' of the $target window" kill -0 "$show"
         shot "$work/after.png"; crop "$work/after.png" "${areas[1]}" "$work/head.png"
         check "head 1 is still black" fraction_is "$(lit_fraction "$work/head.png")" '==' 0
+        crop "$work/after.png" "${areas[0]}" "$work/head.png"
+        check "head 0 still shows the animation" \
+          fraction_is "$(lit_fraction "$work/head.png")" '>' 0.001
         xdotool key a
         check "a key still ends the show within a second" wait_exit "$show" 1
       fi
@@ -226,10 +229,31 @@ check_other_clients() {
   check "no window of the show is left after SIGTERM" no_window_left
 }
 
+# A close from outside, as a window manager's close button asks it, of the show's window or of a
+# cover: the show ends through its close path, every cover with it.
+check_external_close() {
+  local target id status
+  echo "Closes from outside"
+  for target in Form1 Cover; do
+    store 1 5 1
+    xdotool mousemove $(centre "${areas[1]}" -30 30)
+    start_show /S
+    prime_show 0.5
+    id=$(xdotool search --name "^$target\$" | head -n 1)
+    [ -z "$id" ] && { fail "the show has a window named $target"; kill "$show"; continue; }
+    "$tool" close "$id"
+    wait_status "$show" 2
+    check "a close of the $target window ends the show with status 0 ($status)" [ "$status" = 0 ]
+    check "activation is on after the close of the $target window" activation_on
+    check "no window of the show is left after the close of the $target window" no_window_left
+  done
+}
+
 check_one_head 1024x768
 
 open_desk 800x600 640x480
 shotname=monitors-two.png check_desk "Two heads" 0
+check_external_close
 # Under wine the X windows are wine's own, below the Windows program: another X client acting on
 # them is wine's matter.
 [ -z "$windows" ] && check_other_clients

@@ -1,6 +1,7 @@
 // A second X client for the end-to-end tests: does to the program's windows what another program
 // on the same desk could do, stands in for the desktop, and reads the X screen saver's state.
 //   x_window_tool destroy|unmap WINDOW-ID   destroys or unmaps another client's window
+//   x_window_tool close WINDOW-ID           asks it to close, as a window manager's close button
 //   x_window_tool white X Y W H             a white window there until killed
 //   x_window_tool saver-state               "on", "off" or "disabled", then the idle time in ms
 //   x_window_tool pointer                   "hidden" or "shown": whether the pointer shows a pixel
@@ -18,17 +19,31 @@ namespace {
 
 int Usage(const char* program) {
   std::fprintf(stderr,
-               "usage: %s destroy|unmap WINDOW-ID | white X Y W H | saver-state | pointer\n",
+               "usage: %s destroy|unmap|close WINDOW-ID | white X Y W H | saver-state | "
+               "pointer\n",
                program);
   return 2;
+}
+
+void AskToClose(Display* display, Window window) {
+  XEvent message{};
+  message.xclient.type = ClientMessage;
+  message.xclient.window = window;
+  message.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  message.xclient.format = 32;
+  message.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  message.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &message);
 }
 
 int OnWindow(Display* display, const char* action, const char* id) {
   const auto window = static_cast<Window>(std::strtoul(id, nullptr, 0));
   if (std::strcmp(action, "destroy") == 0) {
     XDestroyWindow(display, window);
-  } else {
+  } else if (std::strcmp(action, "unmap") == 0) {
     XUnmapWindow(display, window);
+  } else {
+    AskToClose(display, window);
   }
   XSync(display, False);
   return 0;
@@ -79,7 +94,8 @@ int Pointer(Display* display) {
 
 int main(int argc, char** argv) {
   const bool onWindow = argc == 3 && (std::strcmp(argv[1], "destroy") == 0 ||
-                                      std::strcmp(argv[1], "unmap") == 0);
+                                      std::strcmp(argv[1], "unmap") == 0 ||
+                                      std::strcmp(argv[1], "close") == 0);
   const bool white = argc == 6 && std::strcmp(argv[1], "white") == 0;
   const bool state = argc == 2 && std::strcmp(argv[1], "saver-state") == 0;
   const bool pointer = argc == 2 && std::strcmp(argv[1], "pointer") == 0;

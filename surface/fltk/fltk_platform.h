@@ -1,5 +1,5 @@
-// The Linux platform on FLTK 1.3 and X11: an override-redirect full-screen saver window drawn
-// into an offscreen pixmap, the setup dialog of FLTK widgets, a settings file under the XDG
+// The Linux platform on FLTK 1.3 and X11: an override-redirect saver window over the primary
+// monitor drawn into an offscreen pixmap, black covers over the other monitors, the setup dialog of FLTK widgets, a settings file under the XDG
 // config folder, and the X screen saver suspended in place of the Windows activation switch.
 //
 // Implements: WindowSystem, SaverWindow (through PixelSurface), SetupWindow, SettingsStore,

@@ -1,6 +1,7 @@
-// A platform for the tests: a recording surface, an in-memory settings store, input scripted to
-// arrive at chosen yields, scripted or seeded random numbers, a settable clock and recorded
-// system calls. Everything observable goes into one ordered log.
+// A platform for the tests: a recording surface on a desk of monitors with covers over the others,
+// an in-memory settings store, input scripted to arrive at chosen yields (on the saver window or
+// on a cover), scripted or seeded random numbers, a settable clock and recorded system calls.
+// Everything observable goes into one ordered log.
 #pragma once
 
 #include <cstdint>

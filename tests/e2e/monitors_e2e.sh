@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end tests on desks of several monitors (Xephyr heads inside an Xvfb): the show on the
-# primary monitor, black covers over the others, input over any monitor ending the show; and
-# other X clients destroying or unmapping the show's windows.
+# primary monitor, black covers over the others, input over any monitor ending the show, closes
+# from outside; and (Linux) other X clients destroying or unmapping the show's windows.
 #   monitors_e2e.sh PATH/TO/quorex PATH/TO/x_window_tool
 #   monitors_e2e.sh PATH/TO/quorex.scr PATH/TO/x_window_tool PATH/TO/spi_query.exe  (under $WINE)
 set -uo pipefail

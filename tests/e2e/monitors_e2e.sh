@@ -187,13 +187,15 @@ wait_viewable() {  # wait_viewable WINDOW SECONDS
   until viewable "$1"; do [ $SECONDS -ge $deadline ] && return 1; sleep 0.05; done
 }
 
-# Another X client destroys or unmaps a window of the show: a destroyed window is a close from
-# outside, an unmapped one comes back and the show goes on until input ends it.
+# check_other_clients ACTION...: another X client closes (as a window manager's close button
+# asks), destroys or unmaps the show's window or a cover. A window asked to close or destroyed is
+# a close from outside, which ends the show with every cover; an unmapped one comes back and the
+# show goes on until input ends it.
 check_other_clients() {
   local target action id status
-  echo "Other X clients"
+  echo "Other X clients: $*"
   for target in Form1 Cover; do
-    for action in destroy unmap; do
+    for action in "$@"; do
       store 1 5 1
       xdotool mousemove $(centre "${areas[1]}" -30 30)
       start_show /S
@@ -201,7 +203,7 @@ check_other_clients() {
       id=$(xdotool search --name "^$target\$" | head -n 1)
       [ -z "$id" ] && { fail "the show has a window named $target"; kill "$show"; continue; }
       "$tool" "$action" "$id"
-      if [ "$action" = destroy ]; then
+      if [ "$action" != unmap ]; then
         wait_status "$show" 2
         check "'$action' of the $target window ends the show with status 0 ($status)" \
           [ "$status" = 0 ]
@@ -221,6 +223,10 @@ check_other_clients() {
       check "no window of the show is left after '$action' of the $target window" no_window_left
     done
   done
+}
+
+check_sigterm() {
+  local status
   start_show /S
   prime_show 0.5
   kill -TERM "$show"
@@ -229,34 +235,18 @@ check_other_clients() {
   check "no window of the show is left after SIGTERM" no_window_left
 }
 
-# A close from outside, as a window manager's close button asks it, of the show's window or of a
-# cover: the show ends through its close path, every cover with it.
-check_external_close() {
-  local target id status
-  echo "Closes from outside"
-  for target in Form1 Cover; do
-    store 1 5 1
-    xdotool mousemove $(centre "${areas[1]}" -30 30)
-    start_show /S
-    prime_show 0.5
-    id=$(xdotool search --name "^$target\$" | head -n 1)
-    [ -z "$id" ] && { fail "the show has a window named $target"; kill "$show"; continue; }
-    "$tool" close "$id"
-    wait_status "$show" 2
-    check "a close of the $target window ends the show with status 0 ($status)" [ "$status" = 0 ]
-    check "activation is on after the close of the $target window" activation_on
-    check "no window of the show is left after the close of the $target window" no_window_left
-  done
-}
-
 check_one_head 1024x768
 
 open_desk 800x600 640x480
 shotname=monitors-two.png check_desk "Two heads" 0
-check_external_close
-# Under wine the X windows are wine's own, below the Windows program: another X client acting on
-# them is wine's matter.
-[ -z "$windows" ] && check_other_clients
+if [ -n "$windows" ]; then
+  # Wine turns a close request into WM_CLOSE. Its X windows are its own, below the Windows
+  # program: another X client destroying or unmapping them is wine's matter, and so is SIGTERM.
+  check_other_clients close
+else
+  check_other_clients close destroy unmap
+  check_sigterm
+fi
 
 open_desk 640x480 800x600 400x300
 if [ -n "$windows" ]; then

@@ -27,7 +27,7 @@ if [ -n "$windows" ]; then
   start_show() { "$wine" "$program" "$@" > /dev/null 2>&1 & show=$!; pids+=("$show"); }
   activation_on() { [ "$("$wine" "$spi_query" | tr -d '\r')" = 1 ]; }
   opening=15  # seconds a first show on a new display may take under wine
-  settle=0.6  # seconds of show before its picture is judged
+  settle=0.5  # seconds of show before its picture is judged
 else
   export XDG_CONFIG_HOME="$work/config"
   settings="$XDG_CONFIG_HOME/Quorex/settings.ini"
@@ -72,6 +72,14 @@ centre() {
   echo $((x + w / 2 + ${2:-0})) $((y + h / 2 + ${3:-0}))
 }
 crop() { convert "$1" -crop "$2" +repage "$3"; }
+# shows_animation IMAGE: lines drawn over black, not the white desktop.
+shows_animation() {
+  local lit white
+  lit=$(lit_fraction "$1")
+  white=$(convert "$1" -fill black +opaque white -threshold 50% -format '%[fx:mean]' info:)
+  echo "    lit $lit, white $white"
+  fraction_is "$lit" '>' 0.001 && fraction_is "$white" '<' 0.5
+}
 fraction_is() {  # fraction_is VALUE OP LIMIT
   awk -v v="$1" -v l="$3" "BEGIN { exit !(v $2 l) }"
 }
@@ -91,7 +99,9 @@ mirrored_within_a_pixel() {
     all+=("$best")
   done
   echo "    differences after turning: ${all[*]}"
-  awk -v a="${all[0]}" -v b="${all[1]}" 'BEGIN { exit !(a < 0.01 && b < 0.01) }'
+  # Where a unit is not a whole number of pixels the offset varies from line to line; a picture
+  # that is not mirrored differs in a large part.
+  awk -v a="${all[0]}" -v b="${all[1]}" 'BEGIN { exit !(a < 0.02 && b < 0.02) }'
 }
 no_window_left() {
   [ -z "$(xdotool search --name '^(Form1|Cover)$' 2> /dev/null)" ]
@@ -123,7 +133,7 @@ check_desk() {
     crop "$work/show.png" "${areas[$i]}" "$work/head.png"
     lit=$(lit_fraction "$work/head.png")
     if [ "$i" = "$primary" ]; then
-      check "head $i shows the animation (lit $lit)" fraction_is "$lit" '>' 0.001
+      check "head $i shows the animation" shows_animation "$work/head.png"
       check "the mirrored mode is symmetric on head $i" mirrored_within_a_pixel "$work/head.png"
     else
       check "head $i is black (lit $lit)" fraction_is "$lit" '==' 0
@@ -214,8 +224,7 @@ check_other_clients() {
         shot "$work/after.png"; crop "$work/after.png" "${areas[1]}" "$work/head.png"
         check "head 1 is still black" fraction_is "$(lit_fraction "$work/head.png")" '==' 0
         crop "$work/after.png" "${areas[0]}" "$work/head.png"
-        check "head 0 still shows the animation" \
-          fraction_is "$(lit_fraction "$work/head.png")" '>' 0.001
+        check "head 0 still shows the animation" shows_animation "$work/head.png"
         xdotool key a
         check "a key still ends the show within a second" wait_exit "$show" 1
       fi

@@ -2,11 +2,11 @@
 # Installs the Debian packages a purpose needs when they are missing: install-deps.sh run|test|package
 set -euo pipefail
 
-run_packages=(cmake g++ make libfltk1.3-dev libx11-dev libxss-dev)
+run_packages=(cmake g++ make libfltk1.3-dev libx11-dev libxss-dev libxrandr-dev)
 test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev libxtst-dev xvfb xdotool imagemagick
-  x11-utils x11-xserver-utils bc g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 wine wine64
-  fonts-wine xclip
-  wine32:i386 clang libclang-rt-14-dev python3 xscreensaver xserver-xephyr procps)
+  x11-utils x11-xserver-utils xserver-xephyr libxfixes-dev bc g++-mingw-w64-i686 g++-mingw-w64-x86-64
+  binutils-mingw-w64-i686 wine wine64 fonts-wine xclip
+  wine32:i386 clang libclang-rt-14-dev python3 xscreensaver procps)
 # The Debian package and the Windows archive, and their checks (lintian, man, the daemon).
 package_packages=("${run_packages[@]}" dpkg-dev lintian file unzip man-db g++-mingw-w64-i686
   binutils-mingw-w64-i686 xscreensaver xvfb x11-xserver-utils imagemagick procps)

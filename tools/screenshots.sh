@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's pictures on Xvfb: each mode and the dialog from the Linux build, the show
-# and the dialog from the Windows build under wine. Needs what tools/test.sh installs and builds.
+# and the dialog from the Windows build under wine, and a show on two monitors from the Linux
+# build. Needs what tools/test.sh installs and builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=docs/images
@@ -8,6 +9,7 @@ mkdir -p "$out"
 export QUOREX_SCREENSHOTS
 QUOREX_SCREENSHOTS=$(mktemp -d)
 tests/e2e/linux_e2e.sh build/test/quorex > /dev/null || true
+tests/e2e/monitors_e2e.sh build/test/quorex build/test/x_window_tool > /dev/null || true
 if /usr/lib/wine/wine --version > /dev/null 2>&1; then
   WINE=/usr/lib/wine/wine tests/e2e/wine_e2e.sh build/win32/surface/win32/quorex.scr \
     build/win32/surface/win32/spi_query.exe build/win32/surface/win32/dialog_probe.exe \
@@ -23,5 +25,9 @@ done
 convert "$QUOREX_SCREENSHOTS/dialog-full.png" -trim +repage "$out/dialog-linux.png"
 convert "$QUOREX_SCREENSHOTS/wine-show.png" -resize 50% "$out/wine-show.png"
 convert "$QUOREX_SCREENSHOTS/wine-dialog-full.png" -trim +repage "$out/wine-dialog.png"
+# The two monitors side by side as they stand, without the display's area that no monitor shows.
+two="$QUOREX_SCREENSHOTS/monitors-two.png"
+convert \( "$two" -crop 800x600+0+0 +repage \) \( "$two" -crop 640x480+800+0 +repage \) \
+  -bordercolor '#d0d0d0' -border 6 -background '#d0d0d0' +append -resize 50% "$out/monitors-two.png"
 rm -rf "$QUOREX_SCREENSHOTS"
 ls -l "$out"

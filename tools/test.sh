@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit tests (also under AddressSanitizer and
 # UndefinedBehaviorSanitizer), the Windows build's checks, the end-to-end tests of the Linux
-# program on Xvfb, of its display mode under the xscreensaver daemon and of the Windows program
-# under wine, the Debian package and the Windows archive (built, installed, run by the
-# xscreensaver daemon, removed), and the fuzzers for a bounded time.
+# program on Xvfb and on displays of several monitors, of its display mode under the xscreensaver
+# daemon and of the Windows program under wine (also on several monitors), the Debian package and
+# the Windows archive (built, installed, run by the xscreensaver daemon, removed), and the fuzzers
+# for a bounded time.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh test || exit 1
@@ -55,6 +56,19 @@ windows_e2e() {
 }
 linux_e2e() { tests/e2e/linux_e2e.sh build/test/quorex; }
 xscreensaver_e2e() { timeout 600 tests/e2e/xscreensaver_e2e.sh build/test/quorex; }
+# Both builds on displays of several monitors; the Windows build chosen as in windows_e2e.
+monitors_e2e() {
+  local rc=0 tool=build/test/x_window_tool
+  tests/e2e/monitors_e2e.sh build/test/quorex "$tool" || rc=1
+  if /usr/lib/wine/wine --version > /dev/null 2>&1; then
+    WINE=/usr/lib/wine/wine tests/e2e/monitors_e2e.sh build/win32/surface/win32/quorex.scr \
+      "$tool" build/win32/surface/win32/spi_query.exe || rc=1
+  else
+    WINE=/usr/lib/wine/wine64 tests/e2e/monitors_e2e.sh build/win64/surface/win32/quorex.scr \
+      "$tool" build/win64/surface/win32/spi_query.exe || rc=1
+  fi
+  return $rc
+}
 bench_smoke() { tests/e2e/bench_smoke.sh build/test; }
 fuzz() { tests/fuzz/run_fuzzers.sh build/fuzz "${QUOREX_FUZZ_SECONDS:-20}"; }
 packages() {
@@ -70,6 +84,7 @@ stage "Display mode under xscreensaver" xscreensaver_e2e
 stage "Benchmark smoke run" bench_smoke
 stage "Windows end-to-end" windows_e2e
 stage "Packages" packages
+stage "Multi-monitor end-to-end" monitors_e2e
 [ -x tests/fuzz/run_fuzzers.sh ] && stage "Fuzzing" fuzz
 
 echo

@@ -1,6 +1,7 @@
-// The Linux platform on FLTK 1.3 and X11: an override-redirect full-screen saver window drawn
-// into an offscreen pixmap, the setup dialog of FLTK widgets, a settings file under the XDG
-// config folder, and the X screen saver suspended in place of the Windows activation switch.
+// The Linux platform on FLTK 1.3 and X11: an override-redirect saver window over the primary
+// monitor drawn into an offscreen pixmap, black covers over the other monitors, the setup dialog
+// of FLTK widgets, a settings file under the XDG config folder, and the X screen saver suspended
+// in place of the Windows activation switch.
 //
 // Implements: WindowSystem, SaverWindow (through PixelSurface), SetupWindow, SettingsStore,
 // RandomSource, Clock, SystemCalls. Needs: an X display (DISPLAY). Turns SIGTERM, SIGINT and the

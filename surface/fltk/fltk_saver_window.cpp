@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "surface/fltk/fltk_monitors.h"
+
 namespace quorex::fltk {
 namespace {
 
@@ -67,10 +69,12 @@ class FltkSaverWindow::Frame final : public Fl_Window {
 FltkSaverWindow::FltkSaverWindow(SaverWindowEvents& events, bool& open)
     : events_(events), open_(open) {
   fl_open_display();
-  int x = 0, y = 0;
-  Fl::screen_xywh(x, y, width_, height_, 0);
+  const Desk desk = ReadDesk();
+  width_ = desk.Primary().width;
+  height_ = desk.Primary().height;
   window_ = new Frame(*this, width_, height_);
-  window_->position(x, y);
+  window_->position(desk.Primary().left, desk.Primary().top);
+  covers_ = std::make_unique<FltkCovers>(desk.Covered(), events_);
   window_->border(0);
   window_->clear_border();
   window_->set_override();  // above every other window, with or without a window manager
@@ -99,6 +103,7 @@ void FltkSaverWindow::Show() {
   // As on Windows, a window opening under the pointer reports where it rests, in the first
   // yield; X sends no motion for a pointer that has not moved.
   Fl::add_timeout(0.0, &ReportPointer, this);
+  covers_->Show(*window_);
 }
 
 void FltkSaverWindow::ReportPointer(void* self) {
@@ -131,6 +136,7 @@ void FltkSaverWindow::Tick(void* self) {
 
 void FltkSaverWindow::Destroy() {
   if (!window_) return;
+  covers_->Close();
   Fl::remove_timeout(&ReportPointer, this);
   SetTimerEnabled(false);
   EndDrawing();
@@ -145,6 +151,7 @@ void FltkSaverWindow::Destroy() {
 
 void FltkSaverWindow::SetPointerVisible(bool visible) {
   if (window_) window_->cursor(visible ? FL_CURSOR_DEFAULT : FL_CURSOR_NONE);
+  covers_->SetPointerVisible(visible);
 }
 
 void FltkSaverWindow::Present() {

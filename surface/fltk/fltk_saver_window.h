@@ -7,6 +7,9 @@
 #include <FL/Fl_Device.H>
 #include <FL/x.H>
 
+#include <memory>
+
+#include "surface/fltk/fltk_cover_window.h"
 #include "surface/pixel_surface.h"
 
 namespace quorex::fltk {
@@ -48,6 +51,7 @@ class FltkSaverWindow final : public PixelSurface {
   int32_t color_ = -1;
   int lineWidth_ = -1;
   bool timer_ = false;
+  std::unique_ptr<FltkCovers> covers_;  // the other monitors, while shown
 };
 
 }  // namespace quorex::fltk

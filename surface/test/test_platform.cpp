@@ -14,6 +14,13 @@ std::string Number(double value) {
   return out.str();
 }
 
+std::string Describe(const Monitor& monitor) {
+  std::ostringstream out;
+  out << '(' << monitor.left << ", " << monitor.top << ", " << monitor.width << 'x'
+      << monitor.height << ')';
+  return out.str();
+}
+
 // The program owns its window handles; these forward to windows the test keeps.
 class SaverWindowHandle final : public SaverWindow {
  public:
@@ -69,9 +76,24 @@ std::string SurfaceCall::ToString() const {
 
 // --- RecordingSurface ---
 
+RecordingSurface::RecordingSurface(EventLog& log, std::vector<Monitor> monitors, size_t primary)
+    : log_(log),
+      monitors_(std::move(monitors)),
+      primary_(primary < monitors_.size() ? primary : 0),
+      mapping_(monitors_.at(primary_)) {}
+
 void RecordingSurface::Show() {
   visible = true;
   log_.Add("Show");
+  if (!covers.empty()) return;
+  covers = MonitorsToCover(monitors_, primary_);
+  for (const Monitor& cover : covers) log_.Add("Cover shown " + Describe(cover));
+}
+
+void RecordingSurface::CoverToLogical(size_t cover, int px, int py, float& x, float& y) const {
+  const Monitor& primary = monitors_[primary_];
+  mapping_.ToLogical(covers.at(cover).left + px - primary.left,
+                     covers.at(cover).top + py - primary.top, x, y);
 }
 
 void RecordingSurface::SetBackgroundColor(int32_t color) {
@@ -84,6 +106,7 @@ void RecordingSurface::SetPenWidth(int16_t pixels) {
 }
 
 void RecordingSurface::SetScale(float x1, float y1, float x2, float y2) {
+  mapping_.SetScale(x1, y1, x2, y2);
   log_.Add("SetScale(" + Number(x1) + ", " + Number(y1) + ", " + Number(x2) + ", " + Number(y2) +
            ")");
 }
@@ -116,6 +139,8 @@ void RecordingSurface::SetTimerEnabled(bool enabled) {
 void RecordingSurface::Destroy() {
   destroyed = true;
   timerEnabled = false;
+  for (const Monitor& cover : covers) log_.Add("Cover closed " + Describe(cover));
+  covers.clear();
   log_.Add("Destroy");
 }
 
@@ -171,7 +196,7 @@ void TestSetupWindow::ClickOK() {
 
 std::unique_ptr<SaverWindow> TestWindowSystem::CreateSaverWindow(SaverWindowEvents& events) {
   saverEvents_ = &events;
-  saver = std::make_unique<RecordingSurface>(log_);
+  saver = std::make_unique<RecordingSurface>(log_, monitors, primaryMonitor);
   return std::make_unique<SaverWindowHandle>(*saver);
 }
 
@@ -188,6 +213,7 @@ std::unique_ptr<SetupWindow> TestWindowSystem::CreateSetupWindow(const DialogDes
 
 void TestWindowSystem::Deliver(const InputEvent& event) {
   if (saver->destroyed) return;  // a closed window raises no events
+  if (event.cover >= 0) return DeliverFromCover(event);
   switch (event.kind) {
     case InputEvent::Kind::Click: log_.Add("Click"); saverEvents_->Form_Click(); break;
     case InputEvent::Kind::KeyDown: log_.Add("KeyDown"); saverEvents_->Form_KeyDown(65, 0); break;
@@ -197,6 +223,33 @@ void TestWindowSystem::Deliver(const InputEvent& event) {
       break;
     case InputEvent::Kind::CloseRequest:
       log_.Add("CloseRequest");
+      saverEvents_->Form_CloseRequested();
+      break;
+  }
+}
+
+// What the real platforms do: input on a cover goes to the saver window's handlers, a mouse
+// position converted into the saver window's logical coordinates.
+void TestWindowSystem::DeliverFromCover(const InputEvent& event) {
+  const auto cover = static_cast<size_t>(event.cover);
+  if (cover >= saver->covers.size()) return;  // no such cover open
+  const std::string on = " on cover " + std::to_string(cover);
+  switch (event.kind) {
+    case InputEvent::Kind::Click: log_.Add("Click" + on); saverEvents_->Form_Click(); break;
+    case InputEvent::Kind::KeyDown:
+      log_.Add("KeyDown" + on);
+      saverEvents_->Form_KeyDown(65, 0);
+      break;
+    case InputEvent::Kind::MouseMove: {
+      float x = 0, y = 0;
+      saver->CoverToLogical(cover, static_cast<int>(event.x), static_cast<int>(event.y), x, y);
+      log_.Add("MouseMove" + on + "(" + Number(event.x) + ", " + Number(event.y) + ") at (" +
+               Number(x) + ", " + Number(y) + ")");
+      saverEvents_->Form_MouseMove(0, 0, x, y);
+      break;
+    }
+    case InputEvent::Kind::CloseRequest:
+      log_.Add("CloseRequest" + on);
       saverEvents_->Form_CloseRequested();
       break;
   }

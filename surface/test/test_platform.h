@@ -1,6 +1,7 @@
-// A platform for the tests: a recording surface, an in-memory settings store, input scripted to
-// arrive at chosen yields, scripted or seeded random numbers, a settable clock and recorded
-// system calls. Everything observable goes into one ordered log.
+// A platform for the tests: a recording surface on a desk of monitors with covers over the others,
+// an in-memory settings store, input scripted to arrive at chosen yields (on the saver window or
+// on a cover), scripted or seeded random numbers, a settable clock and recorded system calls.
+// Everything observable goes into one ordered log.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include <tuple>
 #include <vector>
 
+#include "surface/monitors.h"
+#include "surface/pixel_surface.h"
 #include "surface/platform.h"
 #include "surface/seeded_random.h"
 
@@ -33,10 +36,27 @@ struct SurfaceCall {
   std::string ToString() const;
 };
 
-// The saver window: records every drawing call, in order, with its arguments.
+// The saver window's logical-to-pixel mapping over the primary monitor, as the real platforms
+// hold it; it converts positions on covers into the saver window's logical coordinates.
+class PixelMapping final : public PixelSurface {
+ public:
+  explicit PixelMapping(const Monitor& primary) { SetCanvasSize(primary.width, primary.height); }
+  void Show() override {}
+  void SetTimerEnabled(bool) override {}
+  void Destroy() override {}
+
+ protected:
+  void FillCanvas(int32_t) override {}
+  void CanvasLine(PixelPoint, PixelPoint, int32_t) override {}
+  void CanvasBox(PixelPoint, PixelPoint, int32_t) override {}
+  void CanvasCircle(PixelPoint, int, int32_t) override {}
+};
+
+// The saver window: records every drawing call, in order, with its arguments. It stands on the
+// primary monitor; Show opens a cover over every other monitor and Destroy closes them.
 class RecordingSurface final : public SaverWindow {
  public:
-  explicit RecordingSurface(EventLog& log) : log_(log) {}
+  RecordingSurface(EventLog& log, std::vector<Monitor> monitors, size_t primary);
 
   void Show() override;
   void SetBackgroundColor(int32_t color) override;
@@ -58,10 +78,17 @@ class RecordingSurface final : public SaverWindow {
   bool timerEnabled = false;
   bool destroyed = false;
   bool drawnAfterDestroy = false;
+  std::vector<Monitor> covers;  // open covers, in the order opened
+
+  // A position in pixels of cover `cover` in the saver window's logical coordinates.
+  void CoverToLogical(size_t cover, int px, int py, float& x, float& y) const;
 
  private:
   void Record(const SurfaceCall& call);
   EventLog& log_;
+  std::vector<Monitor> monitors_;
+  size_t primary_;
+  PixelMapping mapping_;
 };
 
 // The setup dialog's window, driven by a scripted user while it is shown modally.
@@ -99,14 +126,21 @@ class TestSetupWindow final : public SetupWindow {
   std::function<void(TestSetupWindow&)>& user_;
 };
 
-// Input the test schedules for a yield.
+// Input the test schedules for a yield: on the saver window, a mouse position in its logical
+// coordinates; or on a cover, a mouse position in the cover's pixels.
 struct InputEvent {
   enum class Kind { Click, KeyDown, MouseMove, CloseRequest } kind;
   float x = 0, y = 0;
+  int cover = -1;  // the cover's index in the order opened; -1: the saver window
   static InputEvent Click() { return {Kind::Click}; }
   static InputEvent Key() { return {Kind::KeyDown}; }
   static InputEvent Mouse(float x, float y) { return {Kind::MouseMove, x, y}; }
   static InputEvent Close() { return {Kind::CloseRequest}; }
+  InputEvent OnCover(int index) const {
+    InputEvent onCover = *this;
+    onCover.cover = index;
+    return onCover;
+  }
 };
 
 class TestWindowSystem final : public WindowSystem {
@@ -137,9 +171,13 @@ class TestWindowSystem final : public WindowSystem {
   double screenWidth = 15360, screenHeight = 11520;  // 1024 x 768 pixels at 96 DPI
   double dialogOuterWidth = 7440 + 90, dialogOuterHeight = 3315 + 405;
   bool dialogOpenAtTick = false;
+  // The desk the saver window opens on: one monitor unless a test gives more.
+  std::vector<Monitor> monitors{{0, 0, 1024, 768}};
+  size_t primaryMonitor = 0;
 
  private:
   void Deliver(const InputEvent& event);
+  void DeliverFromCover(const InputEvent& event);
   EventLog& log_;
   SaverWindowEvents* saverEvents_ = nullptr;
   std::map<int64_t, std::vector<InputEvent>> script_;

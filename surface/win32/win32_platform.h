@@ -1,5 +1,6 @@
-// The Win32 platform: GDI saver window with a backing bitmap, a dialog of real Windows
-// controls, the registry as settings store, and the user32 calls.
+// The Win32 platform: GDI saver window with a backing bitmap on the primary monitor, black covers
+// over the other monitors, a dialog of real Windows controls, the registry as settings store, and
+// the user32 calls.
 //
 // Implements: WindowSystem, SaverWindow (through PixelSurface), SetupWindow, SettingsStore,
 // RandomSource, Clock, SystemCalls. Needs: a message loop only through DoEvents and

@@ -54,6 +54,7 @@ Win32SaverWindow::~Win32SaverWindow() {
 }
 
 void Win32SaverWindow::Show() {
+  covers_.Show(hwnd_);
   ShowWindow(hwnd_, SW_SHOWMAXIMIZED);
   SetForegroundWindow(hwnd_);
   SetFocus(hwnd_);
@@ -74,6 +75,7 @@ void Win32SaverWindow::Destroy() {
   HWND closing = hwnd_;
   hwnd_ = nullptr;  // no event is raised from here on
   KillTimer(closing, kExitTimer);
+  covers_.Close();
   DestroyWindow(closing);
   --openWindows_;
 }

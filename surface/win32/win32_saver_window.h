@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "surface/pixel_surface.h"
+#include "surface/win32/win32_cover_window.h"
 
 namespace quorex::win32 {
 
@@ -42,6 +43,7 @@ class Win32SaverWindow final : public PixelSurface {
   int penWidth_ = 0;
   int width_ = 0, height_ = 0;
   bool dirty_ = false;
+  Win32Covers covers_;  // the other monitors, while shown
 };
 
 }  // namespace quorex::win32

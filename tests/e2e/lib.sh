@@ -181,6 +181,21 @@ prepare_wine() {
   "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f > /dev/null 2>&1
 }
 
+# The settings the show reads, as the setup dialog stores them: ACTION COUNT WIDTH, as texts.
+# store_in_registry writes the Windows program's values under wine ("$wine", key "$key");
+# store_in_file writes the Linux program's file "$settings".
+store_in_registry() {
+  local name value
+  for name in Action LineCount LineWidth; do
+    value=$1; shift
+    "$wine" reg add "$key" /v "$name" /t REG_SZ /d "$value" /f > /dev/null 2>&1
+  done
+}
+store_in_file() {
+  mkdir -p "$(dirname "$settings")"
+  printf '[Options]\nAction=%s\nLineCount=%s\nLineWidth=%s\n' "$1" "$2" "$3" > "$settings"
+}
+
 summary() {
   echo "$1: $passed passed, $failed failed"
   [ "$failed" -eq 0 ]

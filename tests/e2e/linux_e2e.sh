@@ -14,10 +14,7 @@ settings="$XDG_CONFIG_HOME/Quorex/settings.ini"
 trap 'stop_all; rm -rf "$work"' EXIT
 start_xvfb
 
-store() {  # store ACTION COUNT WIDTH
-  mkdir -p "$(dirname "$settings")"
-  printf '[Options]\nAction=%s\nLineCount=%s\nLineWidth=%s\n' "$1" "$2" "$3" > "$settings"
-}
+store() { store_in_file "$@"; }  # store ACTION COUNT WIDTH
 
 # start_show ARGS...: runs the program in the background; its PID is in $show.
 start_show() { "$program" "$@" > "$work/out.txt" 2>&1 & show=$!; pids+=("$show"); }

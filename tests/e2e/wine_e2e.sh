@@ -19,13 +19,7 @@ start_xvfb
 prepare_wine "$work/prefix" || exit 1
 key='HKCU\Software\Quorex\Options'
 
-store() {  # store ACTION COUNT WIDTH
-  local name value
-  for name in Action LineCount LineWidth; do
-    value=$1; shift
-    "$wine" reg add "$key" /v "$name" /t REG_SZ /d "$value" /f > /dev/null 2>&1
-  done
-}
+store() { store_in_registry "$@"; }  # store ACTION COUNT WIDTH
 stored() {  # stored NAME: the registry value's text
   "$wine" reg query "$key" /v "$1" 2> /dev/null | tr -d '\r' |
     sed -n "s/^ *$1 *REG_SZ    //p"

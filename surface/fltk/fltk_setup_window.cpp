@@ -8,6 +8,7 @@
 #include <FL/Fl_Round_Button.H>
 #include <FL/Fl_Window.H>
 
+#include <algorithm>
 #include <cmath>
 
 #include "surface/fltk/fltk_signals.h"
@@ -107,6 +108,7 @@ void FltkSetupWindow::Build(const DialogDescription& description) {
         auto* input = new Fl_Input(x, y, w, h);
         input->value(caption);
         input->when(FL_WHEN_NEVER);  // typing runs nothing
+        input->maximum_size(static_cast<int>(kTextBoxLimit));
         textBoxes_[std::string(control->name)] = input;
         break;
       }
@@ -148,7 +150,9 @@ std::string FltkSetupWindow::Text(std::string_view textBox) const {
 
 void FltkSetupWindow::SetText(std::string_view textBox, const std::string& text) {
   const auto found = textBoxes_.find(textBox);
-  if (found != textBoxes_.end()) found->second->value(text.data(), static_cast<int>(text.size()));
+  if (found == textBoxes_.end()) return;
+  const size_t kept = std::min(text.size(), kTextBoxLimit);  // the box holds no more
+  found->second->value(text.data(), static_cast<int>(kept));
 }
 
 void FltkSetupWindow::CheckOption(int16_t index) {

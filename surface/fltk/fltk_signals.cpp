@@ -1,20 +1,54 @@
 #include "surface/fltk/fltk_signals.h"
 
 #include <csignal>
+#include <ctime>
 
 namespace quorex::fltk {
 namespace {
 
-volatile std::sig_atomic_t closeSignalled = 0;
+// The event loops turn the flag into a close within a pass; where the program waits anywhere
+// else (for the X server, say), this much later the signal ends it as if it were not caught.
+constexpr long kGraceNanoseconds = 700'000'000;
 
-void OnSignal(int) { closeSignalled = 1; }
+volatile std::sig_atomic_t closeSignalled = 0;
+volatile std::sig_atomic_t lastSignal = SIGTERM;
+timer_t backstop{};
+bool haveBackstop = false;
+
+void EndBySignal(int signal) {
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signal, &fallback, nullptr);
+  raise(signal);
+}
+
+void OnBackstop(int) { EndBySignal(lastSignal); }
+
+void OnSignal(int signal) {
+  if (closeSignalled) EndBySignal(signal);  // asked twice: at once
+  closeSignalled = 1;
+  lastSignal = signal;
+  if (haveBackstop) {
+    itimerspec when{};
+    when.it_value.tv_nsec = kGraceNanoseconds;
+    timer_settime(backstop, 0, &when, nullptr);
+  }
+}
 
 }  // namespace
 
 void CatchCloseSignals() {
   struct sigaction action {};
-  action.sa_handler = &OnSignal;
+  action.sa_handler = &OnBackstop;
   sigemptyset(&action.sa_mask);
+  sigaction(SIGALRM, &action, nullptr);
+  sigevent expiry{};
+  expiry.sigev_notify = SIGEV_SIGNAL;
+  expiry.sigev_signo = SIGALRM;
+  haveBackstop = timer_create(CLOCK_MONOTONIC, &expiry, &backstop) == 0;
+
+  action.sa_handler = &OnSignal;
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
 }

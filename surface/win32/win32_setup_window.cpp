@@ -89,7 +89,10 @@ void Win32SetupWindow::CreateControls(const DialogDescription& description) {
         hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)),
         GetModuleHandleA(nullptr), nullptr);
     SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    if (control->kind == ControlKind::TextBox) textBoxes_[std::string(control->name)] = child;
+    if (control->kind == ControlKind::TextBox) {
+      SendMessageA(child, EM_LIMITTEXT, kTextBoxLimit, 0);
+      textBoxes_[std::string(control->name)] = child;
+    }
     if (control->kind == ControlKind::OptionButton) {
       options_.at(static_cast<size_t>(control->index)) = child;
     }
@@ -129,7 +132,11 @@ std::string Win32SetupWindow::Text(std::string_view textBox) const {
 
 void Win32SetupWindow::SetText(std::string_view textBox, const std::string& text) {
   const auto found = textBoxes_.find(textBox);
-  if (found != textBoxes_.end()) SetWindowTextA(found->second, text.c_str());
+  // The box holds no more than its limit; a longer text would also cost the control time that
+  // grows with the square of its length.
+  if (found != textBoxes_.end()) {
+    SetWindowTextA(found->second, text.substr(0, kTextBoxLimit).c_str());
+  }
 }
 
 void Win32SetupWindow::CheckOption(int16_t index) {

@@ -37,21 +37,24 @@ windows_build() {
   configure_and_build build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
     -DCMAKE_BUILD_TYPE=Release -DQUOREX_BENCH=ON && tests/e2e/check_scr.sh build/win32/surface/win32/quorex.scr
 }
-# Runs the Windows end-to-end tests on the 32-bit build where this machine can run 32-bit
-# programs, else on the 64-bit build of the same sources under wine64.
-windows_e2e() {
-  if /usr/lib/wine/wine --version > /dev/null 2>&1; then
-    WINE=/usr/lib/wine/wine tests/e2e/wine_e2e.sh build/win32/surface/win32/quorex.scr \
-      build/win32/surface/win32/spi_query.exe
-  else
+# wine_run SCRIPT PROGRAM...: runs a Windows end-to-end script on the 32-bit build's PROGRAMs
+# where this machine can run 32-bit programs, else on the 64-bit build of the same sources under
+# wine64.
+wine_run() {
+  local script=$1 dir=build/win32 wine=/usr/lib/wine/wine
+  shift
+  if ! "$wine" --version > /dev/null 2>&1; then
     echo "This kernel runs no 32-bit programs: testing the 64-bit build under wine64."
+    dir=build/win64 wine=/usr/lib/wine/wine64
     configure_and_build build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake \
-      -DCMAKE_BUILD_TYPE=Release &&
-      WINE=/usr/lib/wine/wine64 tests/e2e/wine_e2e.sh build/win64/surface/win32/quorex.scr \
-        build/win64/surface/win32/spi_query.exe
+      -DCMAKE_BUILD_TYPE=Release || return 1
   fi
+  WINE=$wine "$script" "${@/#/$dir/surface/win32/}"
 }
+windows_e2e() { wine_run tests/e2e/wine_e2e.sh quorex.scr spi_query.exe; }
+store_windows_e2e() { wine_run tests/e2e/store_wine_e2e.sh quorex.scr registry_check.exe; }
 linux_e2e() { tests/e2e/linux_e2e.sh build/test/quorex; }
+store_e2e() { tests/e2e/store_e2e.sh build/test/quorex; }
 bench_smoke() { tests/e2e/bench_smoke.sh build/test; }
 fuzz() { tests/fuzz/run_fuzzers.sh build/fuzz "${QUOREX_FUZZ_SECONDS:-20}"; }
 
@@ -61,6 +64,8 @@ stage "Windows build" windows_build
 stage "Linux end-to-end" linux_e2e
 stage "Benchmark smoke run" bench_smoke
 stage "Windows end-to-end" windows_e2e
+stage "Settings store end-to-end, Linux" store_e2e
+stage "Settings store end-to-end, Windows" store_windows_e2e
 [ -x tests/fuzz/run_fuzzers.sh ] && stage "Fuzzing" fuzz
 
 echo

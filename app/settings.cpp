@@ -11,9 +11,10 @@ std::string ReadSetting(SettingsStore& store, const std::string& application,
   return store.Read(application, section, key).value_or(fallback);
 }
 
-void WriteSetting(SettingsStore& store, const std::string& application, const std::string& section,
-                  const std::string& key, const std::string& text) {
-  store.Write(application, section, key, text);
+std::optional<std::string> WriteSetting(SettingsStore& store, const std::string& application,
+                                        const std::string& section,
+                                        const std::vector<SettingText>& texts) {
+  return store.Write(application, section, texts);
 }
 
 int32_t ReadShowSetting(SettingsStore& store, Setting setting) {

@@ -3,8 +3,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "surface/services.h"
 
@@ -36,8 +38,10 @@ constexpr const SettingDefinition& Definition(Setting setting) {
 std::string ReadSetting(SettingsStore& store, const std::string& application,
                         const std::string& section, const std::string& key,
                         const std::string& fallback);
-void WriteSetting(SettingsStore& store, const std::string& application, const std::string& section,
-                  const std::string& key, const std::string& text);
+// Stores every key's text, all or none; returns why the store failed ("PLACE: reason").
+std::optional<std::string> WriteSetting(SettingsStore& store, const std::string& application,
+                                        const std::string& section,
+                                        const std::vector<SettingText>& texts);
 
 // The show's reading: the stored text (or the show's default) through NumericValue, rounded to
 // the nearest Long with halves to even.

@@ -9,6 +9,11 @@
 namespace quorex {
 namespace {
 
+// A stored text opens cut to this many characters. No number a user types is that long, and
+// some systems' text boxes take time that grows with the square of the text's length (a full
+// box of 32,767 characters takes over two seconds to show under wine, 4,096 half a second).
+constexpr size_t kLongestShownText = 1024;
+
 // (screen - outer) to the nearest whole twip, halved with the quotient truncated toward zero;
 // a dialog larger than the screen gets a negative position.
 int32_t CentredPosition(double screen, double outer) { return RoundToLong(screen - outer) / 2; }
@@ -19,8 +24,8 @@ std::string ReadDialogSetting(SettingsStore& store, Setting setting) {
                      std::string(definition.dialogDefault));
 }
 
-void WriteDialogSetting(SettingsStore& store, Setting setting, const std::string& text) {
-  WriteSetting(store, kApplication, kSection, std::string(Definition(setting).key), text);
+SettingText DialogSetting(Setting setting, std::string text) {
+  return {std::string(Definition(setting).key), std::move(text)};
 }
 
 }  // namespace
@@ -45,8 +50,10 @@ void frmQsetup::Form_Load() {
   // opens on the first mode, the default, so OK always writes a mode the show can draw.
   SelectOption(k >= 0 && k < kModeCount ? k : 0);
 
-  window_->SetText(kLineCountBox, ReadDialogSetting(store, Setting::LineCount));
-  window_->SetText(kLineWidthBox, ReadDialogSetting(store, Setting::LineWidth));
+  window_->SetText(kLineCountBox,
+                   ReadDialogSetting(store, Setting::LineCount).substr(0, kLongestShownText));
+  window_->SetText(kLineWidthBox,
+                   ReadDialogSetting(store, Setting::LineWidth).substr(0, kLongestShownText));
 }
 
 void frmQsetup::SelectOption(int16_t index) {
@@ -75,10 +82,17 @@ void frmQsetup::cmdOK_Click() {
                   "Line thickness should be a small positive integer")) {
     return;  // the dialog stays open as the user left it; nothing is written
   }
-  SettingsStore& store = platform_.settings;
-  WriteDialogSetting(store, Setting::Action, ActionText);
-  WriteDialogSetting(store, Setting::LineCount, window_->Text(kLineCountBox));
-  WriteDialogSetting(store, Setting::LineWidth, window_->Text(kLineWidthBox));
+  // The three are stored together or not at all; a store that fails leaves the dialog open with
+  // the user's values, so that nothing the user chose is lost unnoticed.
+  const std::optional<std::string> failure =
+      WriteSetting(platform_.settings, kApplication, kSection,
+                   {DialogSetting(Setting::Action, ActionText),
+                    DialogSetting(Setting::LineCount, window_->Text(kLineCountBox)),
+                    DialogSetting(Setting::LineWidth, window_->Text(kLineWidthBox))});
+  if (failure) {
+    platform_.windows.MsgBox("Could not save the settings to " + *failure, Exclamation, "Quorex");
+    return;
+  }
   window_->Close();
 }
 

@@ -1,6 +1,7 @@
 // A dialog described as data, so every platform lays out the same controls from one table.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -8,6 +9,10 @@
 namespace quorex {
 
 enum class ControlKind { Frame, OptionButton, Label, TextBox, CommandButton };
+
+// The characters a text box holds, the systems' usual limit for a single-line box: typing stops
+// there and a longer text set by the program is cut there.
+inline constexpr size_t kTextBoxLimit = 32767;
 
 // Geometry is in twips (1440 to the inch), relative to the parent's top-left corner.
 struct ControlDescription {

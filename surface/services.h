@@ -4,8 +4,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quorex {
+
+// One key's text in a write of several keys.
+struct SettingText {
+  std::string key;
+  std::string text;
+};
 
 // Per-user text values addressed by application, section and key.
 class SettingsStore {
@@ -13,8 +20,12 @@ class SettingsStore {
   virtual ~SettingsStore() = default;
   virtual std::optional<std::string> Read(const std::string& application, const std::string& section,
                                           const std::string& key) = 0;
-  virtual void Write(const std::string& application, const std::string& section,
-                     const std::string& key, const std::string& text) = 0;
+  // Stores the texts, in their order, as one operation: afterwards either all of them are stored
+  // or the store is as it was. Returns why it failed, naming where ("PLACE: reason"); nothing on
+  // success.
+  virtual std::optional<std::string> Write(const std::string& application,
+                                           const std::string& section,
+                                           const std::vector<SettingText>& texts) = 0;
 };
 
 class RandomSource {

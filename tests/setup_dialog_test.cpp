@@ -143,6 +143,62 @@ TEST_F(SetupDialog, AFailedOkCanBeCorrectedAndOkAgain) {
   EXPECT_EQ(Writes(), WritesOf("1", "9", "3"));
 }
 
+TEST_F(SetupDialog, AFailedSaveIsReportedAndTheDialogStaysOpenWithTheUsersValues) {
+  tp.settings.Store("LineCount", "40");
+  tp.settings.failure = "/home/u/.config/Quorex/settings.ini: Permission denied";
+  struct Seen {
+    bool open;
+    int16_t option;
+    std::string count, width;
+  } afterFailure{};
+  Open([&](TestSetupWindow& w) {
+    w.ClickOption(2);
+    w.Type(kLineCountBox, "12abc");
+    w.Type(kLineWidthBox, " 7");
+    w.ClickOK();
+    afterFailure = {w.open, w.checkedOption, w.Text(kLineCountBox), w.Text(kLineWidthBox)};
+    tp.settings.failure.reset();  // the user frees the store and presses OK again
+    w.ClickOK();
+  });
+  EXPECT_EQ(Messages(), std::vector<std::string>{
+                            "MsgBox(Could not save the settings to /home/u/.config/Quorex/"
+                            "settings.ini: Permission denied, 48, Quorex)"});
+  EXPECT_TRUE(afterFailure.open);
+  EXPECT_EQ(afterFailure.option, 2);
+  EXPECT_EQ(afterFailure.count, "12abc");
+  EXPECT_EQ(afterFailure.width, " 7");
+  // The failed OK stored nothing; the second stored the whole set, after the range checks.
+  EXPECT_EQ(tp.LogLines("Write failed").size(), 1u);
+  const std::vector<std::string> writes = Writes();
+  ASSERT_EQ(writes.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(writes.begin() + 1, writes.end()),
+            WritesOf("3", "12abc", " 7"));
+  EXPECT_FALSE(tp.windows.dialog->open);
+}
+
+TEST_F(SetupDialog, AHugeStoredTextOpensCutAndOkStoresWhatTheBoxHolds) {
+  const std::string huge = "5" + std::string(1 << 20, 'x');
+  tp.settings.Store("LineCount", huge);
+  tp.settings.Store("LineWidth", std::string(1 << 20, '7'));
+  Open([](TestSetupWindow& w) {
+    w.Type(kLineWidthBox, "3");
+    w.ClickOK();
+  });
+  EXPECT_EQ(openedWith.count, huge.substr(0, 1024));
+  EXPECT_EQ(openedWith.width, std::string(1024, '7'));
+  EXPECT_EQ(Writes(), WritesOf("1", huge.substr(0, 1024), "3"));
+}
+
+TEST_F(SetupDialog, ARangeFailureComesBeforeAnyAttemptToStore) {
+  tp.settings.failure = "anywhere: broken";
+  Open([](TestSetupWindow& w) {
+    w.Type(kLineCountBox, "0");
+    w.ClickOK();
+  });
+  EXPECT_EQ(Messages(), std::vector<std::string>{kCountMessage});
+  EXPECT_TRUE(tp.LogLines("Write").empty());
+}
+
 TEST_F(SetupDialog, ClosingAnyOtherWayWritesNothing) {
   tp.settings.Store("Action", "2");
   Open([](TestSetupWindow& w) {

@@ -40,33 +40,33 @@ windows_build() {
   configure_and_build build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
     -DCMAKE_BUILD_TYPE=Release -DQUOREX_BENCH=ON && tests/e2e/check_scr.sh build/win32/surface/win32/quorex.scr
 }
-# Runs the Windows end-to-end tests on the 32-bit build where this machine can run 32-bit
-# programs, else on the 64-bit build of the same sources under wine64.
+# The Windows build the end-to-end tests run: the 32-bit one where this machine can run 32-bit
+# programs, else the 64-bit build of the same sources under wine64. Sets wine and wine_dir.
+choose_windows_build() {
+  wine=/usr/lib/wine/wine wine_dir=build/win32/surface/win32
+  "$wine" --version > /dev/null 2>&1 && return 0
+  echo "This kernel runs no 32-bit programs: testing the 64-bit build under wine64."
+  wine=/usr/lib/wine/wine64 wine_dir=build/win64/surface/win32
+  configure_and_build build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake \
+    -DCMAKE_BUILD_TYPE=Release
+}
 windows_e2e() {
-  if /usr/lib/wine/wine --version > /dev/null 2>&1; then
-    WINE=/usr/lib/wine/wine tests/e2e/wine_e2e.sh build/win32/surface/win32/quorex.scr \
-      build/win32/surface/win32/spi_query.exe build/win32/surface/win32/dialog_probe.exe
-  else
-    echo "This kernel runs no 32-bit programs: testing the 64-bit build under wine64."
-    configure_and_build build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake \
-      -DCMAKE_BUILD_TYPE=Release &&
-      WINE=/usr/lib/wine/wine64 tests/e2e/wine_e2e.sh build/win64/surface/win32/quorex.scr \
-        build/win64/surface/win32/spi_query.exe build/win64/surface/win32/dialog_probe.exe
-  fi
+  choose_windows_build && WINE=$wine tests/e2e/wine_e2e.sh "$wine_dir/quorex.scr" \
+    "$wine_dir/spi_query.exe" "$wine_dir/dialog_probe.exe"
+}
+store_windows_e2e() {
+  choose_windows_build && WINE=$wine tests/e2e/store_wine_e2e.sh "$wine_dir/quorex.scr" \
+    "$wine_dir/registry_check.exe"
 }
 linux_e2e() { tests/e2e/linux_e2e.sh build/test/quorex; }
+store_e2e() { tests/e2e/store_e2e.sh build/test/quorex; }
 xscreensaver_e2e() { timeout 600 tests/e2e/xscreensaver_e2e.sh build/test/quorex; }
-# Both builds on displays of several monitors; the Windows build chosen as in windows_e2e.
+# Both builds on displays of several monitors.
 monitors_e2e() {
   local rc=0 tool=build/test/x_window_tool
   tests/e2e/monitors_e2e.sh build/test/quorex "$tool" || rc=1
-  if /usr/lib/wine/wine --version > /dev/null 2>&1; then
-    WINE=/usr/lib/wine/wine tests/e2e/monitors_e2e.sh build/win32/surface/win32/quorex.scr \
-      "$tool" build/win32/surface/win32/spi_query.exe || rc=1
-  else
-    WINE=/usr/lib/wine/wine64 tests/e2e/monitors_e2e.sh build/win64/surface/win32/quorex.scr \
-      "$tool" build/win64/surface/win32/spi_query.exe || rc=1
-  fi
+  choose_windows_build && WINE=$wine tests/e2e/monitors_e2e.sh "$wine_dir/quorex.scr" "$tool" \
+    "$wine_dir/spi_query.exe" || rc=1
   return $rc
 }
 bench_smoke() { tests/e2e/bench_smoke.sh build/test; }
@@ -85,6 +85,8 @@ stage "Benchmark smoke run" bench_smoke
 stage "Windows end-to-end" windows_e2e
 stage "Packages" packages
 stage "Multi-monitor end-to-end" monitors_e2e
+stage "Settings store end-to-end, Linux" store_e2e
+stage "Settings store end-to-end, Windows" store_windows_e2e
 [ -x tests/fuzz/run_fuzzers.sh ] && stage "Fuzzing" fuzz
 
 echo

@@ -21,8 +21,7 @@ namespace {
 
 constexpr int kPoints = 8;          // the classic forms size the twip layout was drawn for
 constexpr int kSmallestPoints = 6;
-// The usual limit of a text box, in characters; a longer paste or typing is cut there.
-constexpr int kLongestText = 32767;
+constexpr int kLongestText = static_cast<int>(kTextBoxLimit);
 
 // A one-line box as Windows has it: a paste keeps its first line only, and text dragged from
 // other programs is not taken (it would arrive by the same unsafe transfer as a paste).
@@ -215,7 +214,9 @@ std::string FltkSetupWindow::Text(std::string_view textBox) const {
 
 void FltkSetupWindow::SetText(std::string_view textBox, const std::string& text) {
   const auto found = textBoxes_.find(textBox);
-  if (found != textBoxes_.end()) found->second->value(text.data(), static_cast<int>(text.size()));
+  if (found == textBoxes_.end()) return;
+  const size_t kept = std::min(text.size(), kTextBoxLimit);  // the box holds no more
+  found->second->value(text.data(), static_cast<int>(kept));
 }
 
 void FltkSetupWindow::CheckOption(int16_t index) {

@@ -297,11 +297,19 @@ std::optional<std::string> InMemorySettings::Read(const std::string& application
   return found->second;
 }
 
-void InMemorySettings::Write(const std::string& application, const std::string& section,
-                             const std::string& key, const std::string& text) {
-  ++writes;
-  log_.Add("Write " + application + "/" + section + "/" + key + " = " + text);
-  values[{application, section, key}] = text;
+std::optional<std::string> InMemorySettings::Write(const std::string& application,
+                                                   const std::string& section,
+                                                   const std::vector<SettingText>& texts) {
+  if (failure) {
+    log_.Add("Write failed: " + *failure);
+    return failure;
+  }
+  for (const SettingText& setting : texts) {
+    ++writes;
+    log_.Add("Write " + application + "/" + section + "/" + setting.key + " = " + setting.text);
+    values[{application, section, setting.key}] = setting.text;
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> InMemorySettings::Get(const std::string& key) const {

@@ -188,15 +188,17 @@ class InMemorySettings final : public SettingsStore {
   explicit InMemorySettings(EventLog& log) : log_(log) {}
   std::optional<std::string> Read(const std::string& application, const std::string& section,
                                   const std::string& key) override;
-  void Write(const std::string& application, const std::string& section, const std::string& key,
-             const std::string& text) override;
+  std::optional<std::string> Write(const std::string& application, const std::string& section,
+                                   const std::vector<SettingText>& texts) override;
   void Store(const std::string& key, const std::string& text) {
     values[{"Quorex", "Options", key}] = text;
   }
   std::optional<std::string> Get(const std::string& key) const;
 
   std::map<std::tuple<std::string, std::string, std::string>, std::string> values;
-  int32_t writes = 0;
+  int32_t writes = 0;  // texts stored
+  // While set, every write fails with this reason and stores nothing.
+  std::optional<std::string> failure;
 
  private:
   EventLog& log_;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "surface/win32/registry_settings.h"
 #include "surface/win32/win32_saver_window.h"
 #include "surface/win32/win32_services.h"
 #include "surface/win32/win32_setup_window.h"

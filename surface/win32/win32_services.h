@@ -6,15 +6,6 @@
 
 namespace quorex::win32 {
 
-// HKEY_CURRENT_USER\Software\<application>\<section>, string values.
-class RegistrySettings final : public SettingsStore {
- public:
-  std::optional<std::string> Read(const std::string& application, const std::string& section,
-                                  const std::string& key) override;
-  void Write(const std::string& application, const std::string& section, const std::string& key,
-             const std::string& text) override;
-};
-
 class ClockRandom final : public RandomSource {
  public:
   void Randomize() override;

@@ -13,7 +13,6 @@ constexpr char kClassName[] = "QuorexSetup";
 // into those two, press nothing.
 constexpr int kFirstControlId = 100;
 constexpr int kOkId = 99;
-constexpr int kLongestText = 32767;  // characters
 
 constexpr DWORD kFrameStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME;
 constexpr DWORD kFrameExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
@@ -89,8 +88,8 @@ void Win32SetupWindow::CreateControls(const DialogDescription& description) {
         GetModuleHandleA(nullptr), nullptr);
     SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     if (control->kind == ControlKind::TextBox) {
-      // The usual limit of a text box, as the Linux dialog has it: a longer paste is cut there.
-      SendMessageA(child, EM_SETLIMITTEXT, kLongestText, 0);
+      // A longer paste is cut there, as in the Linux dialog.
+      SendMessageA(child, EM_SETLIMITTEXT, kTextBoxLimit, 0);
       textBoxes_[std::string(control->name)] = child;
     }
     if (control->kind == ControlKind::OptionButton) {
@@ -132,7 +131,11 @@ std::string Win32SetupWindow::Text(std::string_view textBox) const {
 
 void Win32SetupWindow::SetText(std::string_view textBox, const std::string& text) {
   const auto found = textBoxes_.find(textBox);
-  if (found != textBoxes_.end()) SetWindowTextA(found->second, text.c_str());
+  // The box holds no more than its limit; a longer text would also cost the control time that
+  // grows with the square of its length.
+  if (found != textBoxes_.end()) {
+    SetWindowTextA(found->second, text.substr(0, kTextBoxLimit).c_str());
+  }
 }
 
 void Win32SetupWindow::CheckOption(int16_t index) {

@@ -169,6 +169,24 @@ check_password_request() {
   fi
 }
 
+# The Linux setup dialog, driven by the pointer at its controls' places (twips / 15 = pixels
+# at 96 DPI).
+# click_in WINDOW X Y: a click at (X, Y) pixels of the window's client area.
+click_in() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove $((X + $2)) $((Y + $3)) click 1
+}
+# type_box WINDOW BOX TEXT: replaces the text of a box.
+type_box() {
+  local x=$(((4380 + 1500 + 300) / 15)) y
+  [ "$2" = count ] && y=$(((360 + 420 + 140) / 15)) || y=$(((360 + 840 + 140) / 15))
+  click_in "$1" "$x" "$y"
+  xdotool key End shift+Home BackSpace
+  [ -n "$3" ] && xdotool type --delay 5 "$3"
+}
+ok_button() { click_in "$1" $(((5220 + 600) / 15)) $(((2460 + 150) / 15)); }
+
 # prepare_wine DIR: a fresh wine prefix in DIR for "$wine", quiet, without a window manager.
 prepare_wine() {
   export WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="

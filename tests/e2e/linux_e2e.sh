@@ -94,21 +94,6 @@ check "an unreadable settings file runs and ends on input" wait_exit "$show" 2
 chmod 600 "$settings"
 
 echo "The setup dialog"
-# click_in WINDOW X Y: a click at (X, Y) pixels of the window's client area.
-click_in() {
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  xdotool mousemove $((X + $2)) $((Y + $3)) click 1
-}
-# type_box WINDOW BOX TEXT: replaces the text of a box (twips / 15 = pixels at 96 DPI).
-type_box() {
-  local x=$(((4380 + 1500 + 300) / 15)) y
-  [ "$2" = count ] && y=$(((360 + 420 + 140) / 15)) || y=$(((360 + 840 + 140) / 15))
-  click_in "$1" "$x" "$y"
-  xdotool key End shift+Home BackSpace
-  [ -n "$3" ] && xdotool type --delay 5 "$3"
-}
-ok_button() { click_in "$1" $(((5220 + 600) / 15)) $(((2460 + 150) / 15)); }
-
 rm -f "$settings"
 start_show /C
 if dialog=$(wait_window "Quorex - Setup" 5); then

@@ -241,7 +241,7 @@ TEST(DisplayModeSettingsStore, PassesOtherKeysAndWritesToTheUsersStore) {
   EXPECT_EQ(settings.Read("Quorex", "Options", "LineCount"), "20");
   EXPECT_EQ(settings.Read("Other", "Options", "LineCount"), "77");
   EXPECT_EQ(settings.Read("Quorex", "Options", "Extra"), "x");
-  settings.Write("Quorex", "Options", "Action", "2");
+  EXPECT_EQ(settings.Write("Quorex", "Options", {{"Action", "2"}}), std::nullopt);
   EXPECT_EQ(stored.Get("Action"), "2");
 }
 

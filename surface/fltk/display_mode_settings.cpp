@@ -13,9 +13,10 @@ std::optional<std::string> DisplayModeSettings::Read(const std::string& applicat
   return given ? *given : std::string(Definition(*setting).dialogDefault);
 }
 
-void DisplayModeSettings::Write(const std::string& application, const std::string& section,
-                                const std::string& key, const std::string& text) {
-  stored_.Write(application, section, key, text);
+std::optional<std::string> DisplayModeSettings::Write(const std::string& application,
+                                                      const std::string& section,
+                                                      const std::vector<SettingText>& texts) {
+  return stored_.Write(application, section, texts);
 }
 
 bool DisplayModeSettings::AnyNumberGiven() const {

@@ -19,8 +19,8 @@ class DisplayModeSettings final : public SettingsStore {
   std::optional<std::string> Read(const std::string& application, const std::string& section,
                                   const std::string& key) override;
   // The display mode writes nothing; a write would go to the user's store.
-  void Write(const std::string& application, const std::string& section, const std::string& key,
-             const std::string& text) override;
+  std::optional<std::string> Write(const std::string& application, const std::string& section,
+                                   const std::vector<SettingText>& texts) override;
 
  private:
   bool AnyNumberGiven() const;

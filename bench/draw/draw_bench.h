@@ -7,8 +7,9 @@
 
 namespace quorex::bench {
 
-// A platform's own drawing with nothing of the program in between: a full-screen window with
-// an offscreen canvas, presented and its events delivered once per frame, as the show does.
+// The platform's direct-draw limit, with nothing of the program in between: the same primitives
+// straight onto a full-screen window, then one round trip to the screen and the pending events
+// delivered, once per frame, as the show's yield does.
 class Baseline {
  public:
   virtual ~Baseline() = default;

@@ -52,7 +52,14 @@ windows_e2e() {
   fi
 }
 linux_e2e() { tests/e2e/linux_e2e.sh build/test/quorex; }
-bench_smoke() { tests/e2e/bench_smoke.sh build/test; }
+# The Windows benchmark programs run where this machine runs the 32-bit build.
+bench_smoke() {
+  if /usr/lib/wine/wine --version > /dev/null 2>&1; then
+    WINE=/usr/lib/wine/wine tests/e2e/bench_smoke.sh build/test build/win32
+  else
+    tests/e2e/bench_smoke.sh build/test
+  fi
+}
 fuzz() { tests/fuzz/run_fuzzers.sh build/fuzz "${QUOREX_FUZZ_SECONDS:-20}"; }
 
 stage "Unit tests" native

@@ -86,12 +86,15 @@ for count in 1 1000 99999999999; do
 done
 
 prepare_wine "$work/prefix" > /dev/null || exit 1
+# A wine server serves one X display: a new one for each screen size.
 for display in "$small_display" "$large_display"; do
+  wineserver -k 2> /dev/null; wineserver -w
   DISPLAY=$display "$wine" build/bench-windows/bench/gdi_draw_bench.exe | tr -d '\r'
 done
 
 # Whole-process figures of the Windows program under wine, turn by turn with a bare Win32
 # window, the wine server kept running so that neither pays for starting it.
+wineserver -k 2> /dev/null; wineserver -w
 wineserver -p
 windows=build/bench-windows
 : > "$work/scr"; : > "$work/bare"

@@ -62,8 +62,8 @@ int RunDrawBench(const char* platformName, WindowSystem& windows, SystemCalls& s
     // A frame of one line costs the show its fixed share (the frame loop, the colour schedule,
     // the yield) over very little drawing.
     const int target = row.lines == 1 ? 80 : 90;
-    std::printf("| Drawing, %s %dx%d | mode %d, %d line%s, width %d | %.0f frames/s | %.0f frames/s "
-                "| >= %d%% of direct | %s (%.1f%%) |\n",
+    std::printf("| Drawing, %s %dx%d | mode %d, %d line%s, width %d | %.0f frames/s "
+                "| %.0f frames/s | >= %d%% of direct | %s (%.1f%%) |\n",
                 platformName, baseline.Width(), baseline.Height(), row.mode, row.lines,
                 row.lines == 1 ? "" : "s", row.width, figures.show, figures.baseline, target,
                 share >= target ? "yes" : "no", share);

@@ -82,16 +82,50 @@ void Win32SaverWindow::Destroy() {
 
 void Win32SaverWindow::Present() {
   if (!hwnd_) return;
+  Flush();
+  if (journal_.Full()) RenewBacking();
+  ChooseWay();
+}
+
+void Win32SaverWindow::Flush() {
+  if (!hwnd_) return;
+  painter_.End();
   if (screen_) {
-    painter_.End();
     ReleaseDC(hwnd_, screen_);
     screen_ = nullptr;
   }
-  if (journal_.Full()) RenewBacking();
+  if (IsRectEmpty(&changed_)) return;
+  HDC screen = GetDC(hwnd_);
+  BitBlt(screen, changed_.left, changed_.top, changed_.right - changed_.left,
+         changed_.bottom - changed_.top, memory_, changed_.left, changed_.top, SRCCOPY);
+  ReleaseDC(hwnd_, screen);
+  SetRectEmpty(&changed_);
+}
+
+// Each frame's time, yield to yield, tells which way is cheaper here.
+void Win32SaverWindow::ChooseWay() {
+  LARGE_INTEGER now, frequency;
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&frequency);
+  const bool first = lastPresent_.QuadPart == 0;
+  const double seconds = static_cast<double>(now.QuadPart - lastPresent_.QuadPart) /
+                         static_cast<double>(frequency.QuadPart);
+  lastPresent_ = now;
+  if (first) return;
+  const auto before = choice_.Current();
+  // Drawing on the bitmap needs it whole first.
+  if (choice_.FrameEnded(seconds) != before) RenewBacking();
 }
 
 void Win32SaverWindow::Draw(const CanvasOp& op) {
   if (!hwnd_) return;
+  if (choice_.Current() == PresentationChoice::Way::Backing) {
+    if (!painter_.Painting()) painter_.Begin(memory_);
+    painter_.Paint(op, width_, height_);
+    const RECT area = PaintedArea(op, width_, height_);
+    UnionRect(&changed_, &changed_, &area);
+    return;
+  }
   if (!screen_) {
     screen_ = GetDC(hwnd_);
     painter_.Begin(screen_);
@@ -127,6 +161,7 @@ void Win32SaverWindow::CatchUpBacking() {
 // of the window is covered or waits to be painted, its picture is not whole: the journal is
 // drawn instead.
 void Win32SaverWindow::RenewBacking() {
+  if (journal_.Empty()) return;
   if (GetUpdateRect(hwnd_, nullptr, FALSE) || !WholeWindowVisible()) {
     CatchUpBacking();
     return;
@@ -151,7 +186,7 @@ bool Win32SaverWindow::WholeWindowVisible() const {
 
 void Win32SaverWindow::FillCanvas(int32_t color) {
   Draw({CanvasOp::Kind::Fill, 1, color, {}, {}, 0});
-  Present();  // "fills the whole drawing area at once"
+  Flush();  // "fills the whole drawing area at once"
 }
 
 void Win32SaverWindow::CanvasLine(PixelPoint from, PixelPoint to, int32_t color) {

@@ -7,6 +7,7 @@
 
 #include "surface/canvas_journal.h"
 #include "surface/pixel_surface.h"
+#include "surface/presentation_choice.h"
 #include "surface/win32/win32_canvas_painter.h"
 
 namespace quorex::win32 {
@@ -20,7 +21,7 @@ class Win32SaverWindow final : public PixelSurface {
   void SetTimerEnabled(bool enabled) override;
   void Destroy() override;
 
-  void Present();  // ends this frame's drawing on the window
+  void Present();  // brings this frame's drawings to the screen
   HWND Handle() const { return hwnd_; }
 
  protected:
@@ -33,6 +34,8 @@ class Win32SaverWindow final : public PixelSurface {
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void Draw(const CanvasOp& op);
+  void Flush();
+  void ChooseWay();
   void Paint();
   void CatchUpBacking();
   void RenewBacking();
@@ -44,7 +47,10 @@ class Win32SaverWindow final : public PixelSurface {
   HDC memory_ = nullptr;
   HBITMAP bitmap_ = nullptr;
   HGDIOBJ oldBitmap_ = nullptr;
-  HDC screen_ = nullptr;       // the window's, during a frame
+  HDC screen_ = nullptr;       // the window's, during a frame drawn straight on it
+  RECT changed_{};             // drawn on the bitmap, not yet on the window
+  PresentationChoice choice_;
+  LARGE_INTEGER lastPresent_{};
   CanvasJournal journal_;      // drawn on the window, not yet on the bitmap
   GdiCanvasPainter painter_;
   int width_ = 0, height_ = 0;

@@ -57,13 +57,43 @@ void Win32SaverWindow::Show() {
   Present();
 }
 
+// Windows raises a timer's interval below 10 ms to 10 ms: the window keeps the 1 ms interval
+// itself, ticking from the message loop's wait. The system's timer still wakes loops that do not
+// ask when the next tick is due.
 void Win32SaverWindow::SetTimerEnabled(bool enabled) {
   if (!hwnd_) return;
+  timerEnabled_ = enabled;
   if (enabled) {
     SetTimer(hwnd_, kExitTimer, 1, nullptr);
+    nextTick_ = Counter() + TickInterval();
   } else {
     KillTimer(hwnd_, kExitTimer);
   }
+}
+
+DWORD Win32SaverWindow::DeliverDueTick() {
+  if (!hwnd_ || !timerEnabled_) return INFINITE;
+  const int64_t now = Counter();
+  if (now >= nextTick_) {
+    nextTick_ = now + TickInterval();
+    events_.tmrExitNotify_Timer();
+    if (!hwnd_ || !timerEnabled_) return INFINITE;
+    return 1;
+  }
+  const int64_t perMillisecond = std::max<int64_t>(TickInterval(), 1);
+  return static_cast<DWORD>((nextTick_ - now + perMillisecond - 1) / perMillisecond);
+}
+
+int64_t Win32SaverWindow::Counter() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return now.QuadPart;
+}
+
+int64_t Win32SaverWindow::TickInterval() {
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  return frequency.QuadPart / 1000;
 }
 
 void Win32SaverWindow::Destroy() {
@@ -230,7 +260,7 @@ LRESULT Win32SaverWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_TIMER:
-      if (wParam == kExitTimer) events_.tmrExitNotify_Timer();
+      if (wParam == kExitTimer) DeliverDueTick();
       return 0;
     case WM_CLOSE:
       events_.Form_CloseRequested();

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 #include "surface/canvas_journal.h"
 #include "surface/pixel_surface.h"
 #include "surface/presentation_choice.h"
@@ -23,6 +25,9 @@ class Win32SaverWindow final : public PixelSurface {
 
   void Present();  // brings this frame's drawings to the screen
   HWND Handle() const { return hwnd_; }
+  // Delivers the timer's tick when it is due; returns the milliseconds to the next, INFINITE
+  // while the timer is off.
+  DWORD DeliverDueTick();
 
  protected:
   void FillCanvas(int32_t color) override;
@@ -33,6 +38,8 @@ class Win32SaverWindow final : public PixelSurface {
  private:
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  static int64_t Counter();
+  static int64_t TickInterval();  // 1 ms in counter units
   void Draw(const CanvasOp& op);
   void Flush();
   void ChooseWay();
@@ -51,6 +58,8 @@ class Win32SaverWindow final : public PixelSurface {
   RECT changed_{};             // drawn on the bitmap, not yet on the window
   PresentationChoice choice_;
   LARGE_INTEGER lastPresent_{};
+  bool timerEnabled_ = false;
+  int64_t nextTick_ = 0;
   CanvasJournal journal_;      // drawn on the window, not yet on the bitmap
   GdiCanvasPainter painter_;
   int width_ = 0, height_ = 0;

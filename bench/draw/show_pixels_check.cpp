@@ -22,6 +22,7 @@
 #include "app/program.h"
 #include "bench/draw/bench_settings.h"
 #include "bench/draw/canvas_recording.h"
+#include "bench/draw/hooked_windows.h"
 #include "surface/fltk/fltk_platform.h"
 
 namespace quorex::bench {
@@ -123,39 +124,6 @@ void DeliverEvents() {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
   while (std::chrono::steady_clock::now() < end) Fl::wait(0.02);
 }
-
-// The platform's windows, with a hook called after each yield.
-class HookedWindows final : public WindowSystem {
- public:
-  HookedWindows(WindowSystem& platform, std::function<bool(int64_t)> afterYield)
-      : platform_(platform), afterYield_(std::move(afterYield)) {}
-  std::unique_ptr<SaverWindow> CreateSaverWindow(SaverWindowEvents& events) override {
-    events_ = &events;
-    return platform_.CreateSaverWindow(events);
-  }
-  std::unique_ptr<SetupWindow> CreateSetupWindow(const DialogDescription& description,
-                                                 SetupWindowEvents& events) override {
-    return platform_.CreateSetupWindow(description, events);
-  }
-  void DoEvents() override {
-    platform_.DoEvents();
-    if (!done_ && !afterYield_(++frames_)) {
-      done_ = true;
-      events_->Form_KeyDown(0, 0);
-    }
-  }
-  void RunUntilNoWindows() override { platform_.RunUntilNoWindows(); }
-  int32_t MsgBox(const std::string& text, int32_t style, const std::string& caption) override {
-    return platform_.MsgBox(text, style, caption);
-  }
-
- private:
-  WindowSystem& platform_;
-  std::function<bool(int64_t)> afterYield_;
-  SaverWindowEvents* events_ = nullptr;
-  int64_t frames_ = 0;
-  bool done_ = false;
-};
 
 int failures = 0;
 

@@ -25,11 +25,14 @@ struct CanvasOp {
 // older, is made whole by one replay.
 class CanvasJournal {
  public:
-  // About 3 MB: long enough that a copy of the whole screen into the backing picture, which
+  // About 4 MB: long enough that a copy of the whole screen into the backing picture, which
   // empties the journal, costs a few per cent of the drawing at most.
   static constexpr size_t kCapacity = 131072;
 
   void Add(const CanvasOp& op) {
+    // Emptied only between frames, so a frame's drawings may go a little beyond the capacity;
+    // room for that from the start spares a doubling of the whole.
+    if (ops_.capacity() == 0) ops_.reserve(kCapacity + kCapacity / 4);
     if (op.kind == CanvasOp::Kind::Fill) ops_.clear();  // a fill hides everything before it
     ops_.push_back(op);
   }

@@ -10,6 +10,9 @@
 namespace quorex::bench {
 using SteadyClock = std::chrono::steady_clock;
 
+// Heavy rows draw a few frames a second: a run of one or two frames would be all noise.
+constexpr int64_t kMinimumFrames = 8;
+
 TimedFrames TimeShow(const DrawRow& row, WindowSystem& windows, SystemCalls& system,
                      double seconds) {
   test::TestPlatform fixed;
@@ -22,7 +25,7 @@ TimedFrames TimeShow(const DrawRow& row, WindowSystem& windows, SystemCalls& sys
     if (yields == 1) start = now;
     result.frames = yields;
     result.seconds = std::chrono::duration<double>(now - start).count();
-    return result.seconds < seconds;
+    return result.seconds < seconds || yields < kMinimumFrames;
   });
   Platform platform{timed, fixed.settings, fixed.random, fixed.clock, system, "/S"};
   RunProgram(platform);

@@ -87,6 +87,7 @@ void FltkSaverWindow::Show() {
   offscreen_ = fl_create_offscreen(width_, height_);
   copyGc_ = XCreateGC(fl_display, offscreen_, 0, nullptr);  // graphics exposures on
   FillCanvas(GetBackgroundColor());
+  RepaintFirstExposure();
   Fl::grab(window_);  // keys and buttons come to the show wherever the focus was
   window_->take_focus();
   Present();
@@ -183,6 +184,23 @@ void FltkSaverWindow::Repaint() {
   CatchUpBacking();
   fl_copy_offscreen(0, 0, width_, height_, offscreen_, 0, 0);
   fl_clip_region(nullptr);  // FLTK leaves the exposed region as the window's clip
+}
+
+// The server exposes the window as it maps it. Answered now, while the picture is one fill,
+// that costs one copy; left to FLTK, it would be repainted in a later yield from a journal
+// holding the show's first frames.
+void FltkSaverWindow::RepaintFirstExposure() {
+  EndDrawing();
+  Display* display = fl_display;
+  const ::Window xid = fl_xid(window_);
+  XSync(display, False);
+  XEvent event;
+  bool exposed = false;
+  while (XCheckTypedWindowEvent(display, xid, Expose, &event)) exposed = true;
+  if (!exposed) return;
+  CatchUpBacking();
+  XCopyArea(display, offscreen_, xid, copyGc_, 0, 0, static_cast<unsigned>(width_),
+            static_cast<unsigned>(height_), 0, 0);
 }
 
 // Brings the backing pixmap up to date by drawing the journal on it.

@@ -37,6 +37,7 @@ class FltkSaverWindow final : public PixelSurface {
   void Draw(const CanvasOp& op);
   void EndDrawing();
   void Repaint();
+  void RepaintFirstExposure();
   void CatchUpBacking();
   void RenewBacking();
   bool CopyWindowToBacking();

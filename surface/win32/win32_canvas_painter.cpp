@@ -9,17 +9,6 @@ COLORREF ToColorRef(int32_t color) { return static_cast<COLORREF>(color & 0xFFFF
 
 }  // namespace
 
-RECT PaintedArea(const CanvasOp& op, int canvasWidth, int canvasHeight) {
-  if (op.kind == CanvasOp::Kind::Fill) return {0, 0, canvasWidth, canvasHeight};
-  const int margin = op.penWidth / 2 + 2;
-  const int reach = op.kind == CanvasOp::Kind::Circle ? op.radius : 0;
-  const PixelPoint b = op.kind == CanvasOp::Kind::Circle ? op.a : op.b;
-  return {std::max(std::min(op.a.x, b.x) - reach - margin, 0),
-          std::max(std::min(op.a.y, b.y) - reach - margin, 0),
-          std::min(std::max(op.a.x, b.x) + reach + margin, canvasWidth),
-          std::min(std::max(op.a.y, b.y) + reach + margin, canvasHeight)};
-}
-
 GdiCanvasPainter::~GdiCanvasPainter() {
   End();
   if (pen_) DeleteObject(pen_);

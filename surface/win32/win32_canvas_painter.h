@@ -8,9 +8,6 @@
 
 namespace quorex::win32 {
 
-// The pixels `op` may touch, within the canvas.
-RECT PaintedArea(const CanvasOp& op, int canvasWidth, int canvasHeight);
-
 class GdiCanvasPainter {
  public:
   GdiCanvasPainter() = default;

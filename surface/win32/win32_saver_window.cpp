@@ -114,48 +114,17 @@ void Win32SaverWindow::Present() {
   if (!hwnd_) return;
   Flush();
   if (journal_.Full()) RenewBacking();
-  ChooseWay();
 }
 
 void Win32SaverWindow::Flush() {
-  if (!hwnd_) return;
+  if (!screen_) return;
   painter_.End();
-  if (screen_) {
-    ReleaseDC(hwnd_, screen_);
-    screen_ = nullptr;
-  }
-  if (IsRectEmpty(&changed_)) return;
-  HDC screen = GetDC(hwnd_);
-  BitBlt(screen, changed_.left, changed_.top, changed_.right - changed_.left,
-         changed_.bottom - changed_.top, memory_, changed_.left, changed_.top, SRCCOPY);
-  ReleaseDC(hwnd_, screen);
-  SetRectEmpty(&changed_);
-}
-
-// Each frame's time, yield to yield, tells which way is cheaper here.
-void Win32SaverWindow::ChooseWay() {
-  LARGE_INTEGER now, frequency;
-  QueryPerformanceCounter(&now);
-  QueryPerformanceFrequency(&frequency);
-  const bool first = lastPresent_.QuadPart == 0;
-  const double seconds = static_cast<double>(now.QuadPart - lastPresent_.QuadPart) /
-                         static_cast<double>(frequency.QuadPart);
-  lastPresent_ = now;
-  if (first) return;
-  const auto before = choice_.Current();
-  // Drawing on the bitmap needs it whole first.
-  if (choice_.FrameEnded(seconds) != before) RenewBacking();
+  ReleaseDC(hwnd_, screen_);
+  screen_ = nullptr;
 }
 
 void Win32SaverWindow::Draw(const CanvasOp& op) {
   if (!hwnd_) return;
-  if (choice_.Current() == PresentationChoice::Way::Backing) {
-    if (!painter_.Painting()) painter_.Begin(memory_);
-    painter_.Paint(op, width_, height_);
-    const RECT area = PaintedArea(op, width_, height_);
-    UnionRect(&changed_, &changed_, &area);
-    return;
-  }
   if (!screen_) {
     screen_ = GetDC(hwnd_);
     painter_.Begin(screen_);

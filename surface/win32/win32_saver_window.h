@@ -9,7 +9,6 @@
 
 #include "surface/canvas_journal.h"
 #include "surface/pixel_surface.h"
-#include "surface/presentation_choice.h"
 #include "surface/win32/win32_canvas_painter.h"
 
 namespace quorex::win32 {
@@ -23,7 +22,7 @@ class Win32SaverWindow final : public PixelSurface {
   void SetTimerEnabled(bool enabled) override;
   void Destroy() override;
 
-  void Present();  // brings this frame's drawings to the screen
+  void Present();  // ends this frame's drawing on the window
   HWND Handle() const { return hwnd_; }
   // Delivers the timer's tick when it is due; returns the milliseconds to the next, INFINITE
   // while the timer is off.
@@ -42,7 +41,6 @@ class Win32SaverWindow final : public PixelSurface {
   static int64_t TickInterval();  // 1 ms in counter units
   void Draw(const CanvasOp& op);
   void Flush();
-  void ChooseWay();
   void Paint();
   void CatchUpBacking();
   void RenewBacking();
@@ -54,10 +52,7 @@ class Win32SaverWindow final : public PixelSurface {
   HDC memory_ = nullptr;
   HBITMAP bitmap_ = nullptr;
   HGDIOBJ oldBitmap_ = nullptr;
-  HDC screen_ = nullptr;       // the window's, during a frame drawn straight on it
-  RECT changed_{};             // drawn on the bitmap, not yet on the window
-  PresentationChoice choice_;
-  LARGE_INTEGER lastPresent_{};
+  HDC screen_ = nullptr;       // the window's, during a frame
   bool timerEnabled_ = false;
   int64_t nextTick_ = 0;
   CanvasJournal journal_;      // drawn on the window, not yet on the bitmap

@@ -19,8 +19,8 @@ class Baseline {
   virtual double Replay(const RecordedFrames& frames) = 0;
 };
 
-// Prints one table row per setting. The arguments, both optional: the seconds each run lasts,
-// and the number of the one row to measure.
+// Prints one table row per setting. The arguments, all optional: the seconds each run lasts,
+// the number of the one row to measure (0 for all) and the number of turns.
 int RunDrawBench(const char* platformName, WindowSystem& windows, SystemCalls& system,
                  Baseline& baseline, int argc, char** argv);
 

@@ -1,6 +1,6 @@
 // The drawing benchmark on X11: the show on the Linux platform beside the direct-draw limit,
 // the same primitives issued with Xlib straight onto a full-screen window.
-//   fltk_draw_bench [SECONDS-PER-RUN [ROW]]
+//   fltk_draw_bench [SECONDS-PER-RUN [ROW [TURNS]]]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 

@@ -1,6 +1,6 @@
 // The drawing benchmark on GDI: the show on the Windows platform beside the direct-draw limit,
 // the same primitives drawn with GDI's own calls straight onto a full-screen window.
-//   gdi_draw_bench [SECONDS-PER-RUN [ROW]]
+//   gdi_draw_bench [SECONDS-PER-RUN [ROW [TURNS]]]
 #include <windows.h>
 
 #include <chrono>

@@ -121,6 +121,7 @@ void Win32SaverWindow::Flush() {
   painter_.End();
   ReleaseDC(hwnd_, screen_);
   screen_ = nullptr;
+  GdiFlush();  // GDI may hold drawings back in a batch of the thread's
 }
 
 void Win32SaverWindow::Draw(const CanvasOp& op) {

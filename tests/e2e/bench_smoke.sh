@@ -17,7 +17,7 @@ start_xvfb
 check "the engine benchmark measures all six modes" \
   test "$(grep -c '^"DoGraphicsPerLine/mode:[1-6]/lines:1000"' "$work/engine.csv")" -eq 6
 
-"$build/bench/fltk_draw_bench" 0.05 > "$work/draw.txt"
+"$build/bench/fltk_draw_bench" 0.1 0 2 > "$work/draw.txt"
 rows=$(grep -cE '^\| Drawing, X11 1024x768 \| .* \| [0-9]+ frames/s \| [0-9]+ frames/s \|' \
   "$work/draw.txt")
 check "the drawing benchmark prints five rows with both frame rates" test "$rows" -eq 5
@@ -43,8 +43,9 @@ check "the whole-process probe sees a frame and an exit" \
 if [ -n "$windows" ]; then
   echo "The Windows programs under wine"
   prepare_wine "$work/prefix" > /dev/null || exit 1
-  "$wine" "$windows/bench/gdi_draw_bench.exe" 0.02 2> /dev/null | tr -d '\r' > "$work/gdi.txt"
-  rows=$(grep -cE '^\| Drawing, GDI \(wine\) 1024x768 \| .* \| [0-9]+ frames/s \| [1-9][0-9]* frames/s \|' \
+  "$wine" "$windows/bench/gdi_draw_bench.exe" 0.1 0 2 2> /dev/null | tr -d '\r' > "$work/gdi.txt"
+  rows=$(grep -cE \
+    '^\| Drawing, GDI \(wine\) 1024x768 \| .* \| [0-9]+ frames/s \| [1-9][0-9]* frames/s \|' \
     "$work/gdi.txt")
   check "the GDI drawing benchmark prints five rows with both frame rates" test "$rows" -eq 5
   for program in surface/win32/quorex.scr bench/bare_window.exe; do

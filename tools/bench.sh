@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and runs them all, printing one table: the engine on a surface that
-# draws nothing, the drawing cost on FLTK (Xvfb) and on GDI (wine) beside each platform's own
-# drawing calls, and the Linux program's start-up, key-to-exit time and peak memory.
+# draws nothing; the drawing cost on X11 (Xvfb) and on GDI (wine) beside each platform's
+# direct-draw limit, on a 1024x768 and a 3840x2160 screen; the start-up, key-to-exit time and
+# peak memory of the Linux program, and of the Windows program beside a bare Win32 window.
 #   tools/bench.sh [RUNS]     RUNS: whole-process runs per setting, 10 by default
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -30,10 +31,14 @@ build build/bench-windows -DCMAKE_TOOLCHAIN_FILE="$toolchain"
 work=$(mktemp -d)
 trap 'wineserver -k 2> /dev/null; stop_all; rm -rf "$work"' EXIT
 start_xvfb
+small_display=$DISPLAY
+start_xvfb 3840x2160
+large_display=$DISPLAY
+export DISPLAY=$small_display
 
 echo "Machine: $(nproc) x $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -n 1)," \
-  "$(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo), Xvfb 1024x768x24," \
-  "$(date -u +%Y-%m-%d)"
+  "$(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo), Xvfb 1024x768x24" \
+  "and 3840x2160x24, $("$wine" --version), $(date -u +%Y-%m-%d)"
 echo
 echo "| Benchmark | Case | Quorex | Baseline | Target | Met |"
 echo "|---|---|---|---|---|---|"
@@ -52,7 +57,9 @@ build/bench/bench/quorex_bench --benchmark_enable_random_interleaving=true \
           counts[c], counts[c] == 1 ? "" : "s", best[key]
         printf " < 20 ns | %s |\n", best[key] < 20 ? "yes" : "no" } }'
 
-build/bench/bench/fltk_draw_bench
+for display in "$small_display" "$large_display"; do
+  DISPLAY=$display build/bench/bench/fltk_draw_bench
+done
 
 # Whole-process figures of the Linux program, read from outside with a key press from XTest.
 export XDG_CONFIG_HOME="$work/config"
@@ -79,6 +86,39 @@ for count in 1 1000 99999999999; do
 done
 
 prepare_wine "$work/prefix" > /dev/null || exit 1
-"$wine" build/bench-windows/bench/gdi_draw_bench.exe | tr -d '\r'
+# A wine server serves one X display: a new one for each screen size.
+for display in "$small_display" "$large_display"; do
+  wineserver -k 2> /dev/null; wineserver -w
+  DISPLAY=$display "$wine" build/bench-windows/bench/gdi_draw_bench.exe | tr -d '\r'
+done
+
+# Whole-process figures of the Windows program under wine, turn by turn with a bare Win32
+# window, the wine server kept running so that neither pays for starting it.
+wineserver -k 2> /dev/null; wineserver -w
+wineserver -p
+windows=build/bench-windows
+: > "$work/scr"; : > "$work/bare"
+# One untimed start of each first: wine's first start in a new prefix reads its libraries cold.
+build/bench/bench/show_probe "$wine" "$windows/surface/win32/quorex.scr" /S > /dev/null
+build/bench/bench/show_probe "$wine" "$windows/bench/bare_window.exe" > /dev/null
+for _ in $(seq "$runs"); do
+  build/bench/bench/show_probe "$wine" "$windows/surface/win32/quorex.scr" /S >> "$work/scr" ||
+    echo "a run failed" >&2
+  build/bench/bench/show_probe "$wine" "$windows/bench/bare_window.exe" >> "$work/bare" ||
+    echo "a run failed" >&2
+done
+# compare COLUMN: "median q ms, worst w ms | median b ms (bare) | < 1.2 x bare | yes|no"
+compare() {
+  paste <(cut -d' ' -f"$1" "$work/scr" | sort -n) <(cut -d' ' -f"$1" "$work/bare" | sort -n) |
+    awk '{ q[NR] = $1; b[NR] = $2 } END { m = int((NR + 1) / 2)
+      printf "median %.1f ms, worst %.1f ms | bare window: median %.1f ms, worst %.1f ms |", q[m],
+        q[NR], b[m], b[NR]
+      printf " < 1.2 x bare | %s (%.2f x) |\n", q[m] < 1.2 * b[m] ? "yes" : "no", q[m] / b[m] }'
+}
+echo "| Start-up to first frame, Windows (wine) | default settings | $(compare 1)"
+echo "| Key press to exit, Windows (wine) | default settings | $(compare 2)"
+peak() { sort -n -k3 "$1" | tail -n 1 | awk '{ printf "%.1f MB", $3 / 1024 }'; }
+echo "| Peak memory, Windows (wine) | default settings | $(peak "$work/scr") |" \
+  "bare window: $(peak "$work/bare") | - | - |"
 echo
 echo "Made by: tools/bench.sh $runs (in $root)"

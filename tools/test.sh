@@ -69,7 +69,14 @@ monitors_e2e() {
     "$wine_dir/spi_query.exe" || rc=1
   return $rc
 }
-bench_smoke() { tests/e2e/bench_smoke.sh build/test; }
+# The Windows benchmark programs run where this machine runs the 32-bit build.
+bench_smoke() {
+  if /usr/lib/wine/wine --version > /dev/null 2>&1; then
+    WINE=/usr/lib/wine/wine tests/e2e/bench_smoke.sh build/test build/win32
+  else
+    tests/e2e/bench_smoke.sh build/test
+  fi
+}
 fuzz() { tests/fuzz/run_fuzzers.sh build/fuzz "${QUOREX_FUZZ_SECONDS:-20}"; }
 packages() {
   tools/package.sh build/package && tests/e2e/package_e2e.sh build/package/quorex_1.0.0_amd64.deb \

@@ -6,18 +6,9 @@
 #include <vector>
 
 #include "bench/draw/draw_rows.h"
-#include "surface/pixel_surface.h"
+#include "surface/canvas_journal.h"
 
 namespace quorex::bench {
-
-struct CanvasOp {
-  enum class Kind : uint8_t { Fill, Line, Box, Circle } kind;
-  int16_t penWidth;
-  int32_t color;
-  PixelPoint a;  // Line: from; Box: a corner; Circle: the centre
-  PixelPoint b;  // Line: to; Box: the opposite corner
-  int radius;
-};
 
 // The operations drawn before each yield; element 0 also holds the show's opening fill.
 using RecordedFrames = std::vector<std::vector<CanvasOp>>;

@@ -7,8 +7,9 @@
 
 namespace quorex::bench {
 
-// A platform's own drawing with nothing of the program in between: a full-screen window with
-// an offscreen canvas, presented and its events delivered once per frame, as the show does.
+// The platform's direct-draw limit, with nothing of the program in between: the same primitives
+// straight onto a full-screen window, then one round trip to the screen and the pending events
+// delivered, once per frame, as the show's yield does.
 class Baseline {
  public:
   virtual ~Baseline() = default;
@@ -18,8 +19,8 @@ class Baseline {
   virtual double Replay(const RecordedFrames& frames) = 0;
 };
 
-// Prints one table row per setting. The arguments, both optional: the seconds each run lasts,
-// and the number of the one row to measure.
+// Prints one table row per setting. The arguments, all optional: the seconds each run lasts,
+// the number of the one row to measure (0 for all) and the number of turns.
 int RunDrawBench(const char* platformName, WindowSystem& windows, SystemCalls& system,
                  Baseline& baseline, int argc, char** argv);
 

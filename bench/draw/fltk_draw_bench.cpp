@@ -1,13 +1,12 @@
-// The drawing benchmark on FLTK: the show on the Linux platform beside the same primitives
-// drawn with FLTK's own calls into an offscreen pixmap, copied to a full-screen window.
-//   fltk_draw_bench [SECONDS-PER-RUN [ROW]]
-#include <FL/Fl.H>
-#include <FL/Fl_Window.H>
-#include <FL/fl_draw.H>
-#include <FL/x.H>
+// The drawing benchmark on X11: the show on the Linux platform beside the direct-draw limit,
+// the same primitives issued with Xlib straight onto a full-screen window.
+//   fltk_draw_bench [SECONDS-PER-RUN [ROW [TURNS]]]
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 #include "bench/draw/draw_bench.h"
@@ -16,87 +15,114 @@
 namespace quorex::bench {
 namespace {
 
-class CopyingWindow final : public Fl_Window {
- public:
-  CopyingWindow(int w, int h, Fl_Offscreen& offscreen)
-      : Fl_Window(0, 0, w, h), offscreen_(offscreen) {}
-  void draw() override { fl_copy_offscreen(0, 0, w(), h(), offscreen_, 0, 0); }
-
- private:
-  Fl_Offscreen& offscreen_;
-};
-
-class FltkBaseline final : public Baseline {
- public:
-  FltkBaseline() {
-    int x = 0, y = 0;
-    Fl::screen_xywh(x, y, width_, height_, 0);
+// The shift that moves an 8-bit channel into its place in a TrueColor visual's mask.
+unsigned long Channel(unsigned value, unsigned long mask) {
+  int shift = 0;
+  while (mask && !(mask & 1)) {
+    mask >>= 1;
+    ++shift;
   }
+  int bits = 0;
+  while (mask & (1UL << bits)) ++bits;
+  return static_cast<unsigned long>(bits >= 8 ? value << (bits - 8) : value >> (8 - bits))
+         << shift;
+}
+
+class XlibBaseline final : public Baseline {
+ public:
+  XlibBaseline() : display_(XOpenDisplay(nullptr)) {
+    if (!display_) {
+      std::fprintf(stderr, "no X display\n");
+      std::exit(1);
+    }
+    const int screen = DefaultScreen(display_);
+    width_ = DisplayWidth(display_, screen);
+    height_ = DisplayHeight(display_, screen);
+    visual_ = DefaultVisual(display_, screen);
+  }
+  ~XlibBaseline() override { XCloseDisplay(display_); }
   int Width() const override { return width_; }
   int Height() const override { return height_; }
 
   double Replay(const RecordedFrames& frames) override {
-    CopyingWindow window(width_, height_, offscreen_);
-    window.border(0);
-    window.set_override();
-    window.end();
-    window.show();
-    Fl::flush();
-    offscreen_ = fl_create_offscreen(width_, height_);
-    Frame(window, frames.front());
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.event_mask = KeyPressMask | ButtonPressMask | PointerMotionMask | ExposureMask;
+    window_ = XCreateWindow(display_, DefaultRootWindow(display_), 0, 0,
+                            static_cast<unsigned>(width_), static_cast<unsigned>(height_), 0,
+                            CopyFromParent, InputOutput, CopyFromParent,
+                            CWOverrideRedirect | CWEventMask, &attributes);
+    gc_ = XCreateGC(display_, window_, 0, nullptr);
+    XMapRaised(display_, window_);
+    XSync(display_, False);
+    Frame(frames.front());
     const auto start = std::chrono::steady_clock::now();
-    for (size_t i = 1; i < frames.size(); ++i) Frame(window, frames[i]);
+    for (size_t i = 1; i < frames.size(); ++i) Frame(frames[i]);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    window.hide();
-    Fl::check();
-    fl_delete_offscreen(offscreen_);
-    offscreen_ = 0;
+    XFreeGC(display_, gc_);
+    XDestroyWindow(display_, window_);
+    XSync(display_, False);
     return elapsed.count();
   }
 
  private:
-  // What a show's frame and yield do, straight on FLTK and Xlib.
-  void Frame(Fl_Window& window, const std::vector<CanvasOp>& ops) {
-    fl_begin_offscreen(offscreen_);
-    int32_t color = -1;
-    int width = -1;
-    for (const CanvasOp& op : ops) {
-      if (op.color != color) {
-        fl_color(static_cast<uchar>(op.color & 0xFF), static_cast<uchar>((op.color >> 8) & 0xFF),
-                 static_cast<uchar>((op.color >> 16) & 0xFF));
-        color = op.color;
-      }
-      const int pen = op.penWidth > 1 ? op.penWidth : 0;
-      if (pen != width) {
-        fl_line_style(pen ? FL_SOLID | FL_CAP_ROUND : FL_SOLID, pen);
-        width = pen;
-      }
-      Draw(op);
-    }
-    fl_end_offscreen();
-    window.damage(FL_DAMAGE_ALL);
-    Fl::flush();
-    XSync(fl_display, False);
-    Fl::check();
+  // What a show's frame and yield do, straight on Xlib: the drawing, one round trip, the events.
+  void Frame(const std::vector<CanvasOp>& ops) {
+    color_ = -1;
+    lineWidth_ = -1;
+    for (const CanvasOp& op : ops) Draw(op);
+    XSync(display_, False);
+    XEvent event;
+    while (XPending(display_)) XNextEvent(display_, &event);
   }
 
-  void Draw(const CanvasOp& op) const {
+  void Use(const CanvasOp& op) {
+    if (op.color != color_) {
+      const auto c = static_cast<unsigned>(op.color);
+      XSetForeground(display_, gc_,
+                     Channel(c & 0xFF, visual_->red_mask) |
+                         Channel((c >> 8) & 0xFF, visual_->green_mask) |
+                         Channel((c >> 16) & 0xFF, visual_->blue_mask));
+      color_ = op.color;
+    }
+    const int width = op.penWidth > 1 ? op.penWidth : 0;
+    if (op.kind != CanvasOp::Kind::Fill && width != lineWidth_) {
+      XSetLineAttributes(display_, gc_, static_cast<unsigned>(width), LineSolid,
+                         width ? CapRound : CapButt, JoinMiter);
+      lineWidth_ = width;
+    }
+  }
+
+  void Draw(const CanvasOp& op) {
+    Use(op);
     switch (op.kind) {
-      case CanvasOp::Kind::Fill: fl_rectf(0, 0, width_, height_); break;
-      case CanvasOp::Kind::Line: fl_line(op.a.x, op.a.y, op.b.x, op.b.y); break;
+      case CanvasOp::Kind::Fill:
+        XFillRectangle(display_, window_, gc_, 0, 0, static_cast<unsigned>(width_),
+                       static_cast<unsigned>(height_));
+        break;
+      case CanvasOp::Kind::Line:
+        XDrawLine(display_, window_, gc_, op.a.x, op.a.y, op.b.x, op.b.y);
+        break;
       case CanvasOp::Kind::Box:
-        fl_rect(std::min(op.a.x, op.b.x), std::min(op.a.y, op.b.y), std::abs(op.a.x - op.b.x) + 1,
-                std::abs(op.a.y - op.b.y) + 1);
+        XDrawRectangle(display_, window_, gc_, std::min(op.a.x, op.b.x), std::min(op.a.y, op.b.y),
+                       static_cast<unsigned>(std::abs(op.a.x - op.b.x)),
+                       static_cast<unsigned>(std::abs(op.a.y - op.b.y)));
         break;
       case CanvasOp::Kind::Circle:
-        fl_arc(op.a.x - op.radius, op.a.y - op.radius, 2 * op.radius + 1, 2 * op.radius + 1, 0,
-               360);
+        XDrawArc(display_, window_, gc_, op.a.x - op.radius, op.a.y - op.radius,
+                 static_cast<unsigned>(2 * op.radius), static_cast<unsigned>(2 * op.radius), 0,
+                 360 * 64);
         break;
     }
   }
 
+  Display* display_;
+  Visual* visual_ = nullptr;
   int width_ = 0, height_ = 0;
-  Fl_Offscreen offscreen_ = 0;
+  ::Window window_ = 0;
+  GC gc_ = nullptr;
+  int32_t color_ = -1;
+  int lineWidth_ = -1;
 };
 
 }  // namespace
@@ -104,8 +130,7 @@ class FltkBaseline final : public Baseline {
 
 int main(int argc, char** argv) {
   quorex::fltk::FltkPlatform platform("/S");
-  quorex::bench::FltkBaseline baseline;
+  quorex::bench::XlibBaseline baseline;
   quorex::Platform& real = platform.Get();
-  return quorex::bench::RunDrawBench("FLTK on Xvfb", real.windows, real.system, baseline, argc,
-                                     argv);
+  return quorex::bench::RunDrawBench("X11", real.windows, real.system, baseline, argc, argv);
 }

@@ -1,4 +1,5 @@
-// The show itself on a real platform, timed from its first yield for about `seconds`.
+// The show itself on a real platform, timed from its first yield for about `seconds`, and for
+// at least a few frames.
 #pragma once
 
 #include <cstdint>

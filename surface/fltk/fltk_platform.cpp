@@ -32,9 +32,9 @@ class FltkWindowSystem final : public WindowSystem {
   // One pass that never waits for input: this frame reaches the screen, then every pending
   // event is delivered. Waiting for the server to finish the frame keeps the show from queuing
   // frames ahead of the screen, so that the server, and a key press, never wait behind them.
+  // The frame and the wait go in one write; the check repaints what was exposed.
   void DoEvents() override {
     if (saverOpen_) saver_->Present();
-    Fl::flush();
     XSync(fl_display, False);
     Fl::check();
     DeliverCloseSignal();

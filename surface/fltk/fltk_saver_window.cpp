@@ -18,11 +18,6 @@ int16_t ShiftState() {
                               ((state & FL_ALT) ? 4 : 0));
 }
 
-void SetColor(int32_t color) {
-  fl_color(static_cast<uchar>(color & 0xFF), static_cast<uchar>((color >> 8) & 0xFF),
-           static_cast<uchar>((color >> 16) & 0xFF));
-}
-
 }  // namespace
 
 class FltkSaverWindow::Frame final : public Fl_Window {
@@ -30,9 +25,7 @@ class FltkSaverWindow::Frame final : public Fl_Window {
   Frame(FltkSaverWindow& owner, int w, int h)
       : Fl_Window(0, 0, w, h, "Form1"), owner_(owner) {}
 
-  void draw() override {
-    if (owner_.offscreen_) fl_copy_offscreen(0, 0, w(), h(), owner_.offscreen_, 0, 0);
-  }
+  void draw() override { owner_.Repaint(); }
 
   int handle(int event) override {
     SaverWindowEvents& events = owner_.events_;
@@ -96,7 +89,9 @@ void FltkSaverWindow::Show() {
   XStoreName(fl_display, fl_xid(window_), "Form1");
   Fl::flush();
   offscreen_ = fl_create_offscreen(width_, height_);
+  copyGc_ = XCreateGC(fl_display, offscreen_, 0, nullptr);  // graphics exposures on
   FillCanvas(GetBackgroundColor());
+  RepaintFirstExposure();
   Fl::grab(window_);  // keys and buttons come to the show wherever the focus was
   window_->take_focus();
   Present();
@@ -146,6 +141,9 @@ void FltkSaverWindow::Destroy() {
   window_ = nullptr;
   if (offscreen_) fl_delete_offscreen(offscreen_);
   offscreen_ = 0;
+  if (copyGc_) XFreeGC(fl_display, copyGc_);
+  copyGc_ = nullptr;
+  journal_.Clear();
   open_ = false;
 }
 
@@ -157,59 +155,121 @@ void FltkSaverWindow::SetPointerVisible(bool visible) {
 void FltkSaverWindow::Present() {
   if (!window_) return;
   EndDrawing();
-  window_->damage(FL_DAMAGE_ALL);
+  if (journal_.Full()) RenewBacking();
 }
 
-bool FltkSaverWindow::BeginDrawing(int32_t color) {
-  if (!offscreen_) return false;
+void FltkSaverWindow::Draw(const CanvasOp& op) {
+  if (!offscreen_) return;
   if (!drawing_) {
-    window_->make_current();
-    // What fl_begin_offscreen does, kept open across calls until the frame's yield.
-    drawable_ = fl_window;
-    fl_window = offscreen_;
+    // Kept open across the frame's drawings until its yield. The window's graphics context is
+    // FLTK's, left unclipped by every repaint, so that a frame sends the server its drawings
+    // and nothing else.
     surface_ = Fl_Surface_Device::surface();
     Fl_Display_Device::display_device()->set_current();
-    fl_push_no_clip();
+    if (!gc_) {
+      window_->make_current();
+      gc_ = fl_gc;
+    }
+    fl_window = fl_xid(window_);
+    fl_gc = gc_;
+    painter_.Reset();
     drawing_ = true;
-    color_ = -1;
-    lineWidth_ = -1;
   }
-  if (color != color_) SetColor(color);
-  color_ = color;
-  // Width 0 is X's fast one-pixel line; wider pens get round caps so that short segments show.
-  const int width = PenWidth() > 1 ? PenWidth() : 0;
-  if (width != lineWidth_) fl_line_style(width ? FL_SOLID | FL_CAP_ROUND : FL_SOLID, width);
-  lineWidth_ = width;
-  return true;
+  painter_.Paint(op, width_, height_);
+  journal_.Add(op);
 }
 
 void FltkSaverWindow::EndDrawing() {
   if (!drawing_) return;
-  fl_pop_clip();
-  fl_window = drawable_;
   surface_->set_current();
   drawing_ = false;
 }
 
+// FLTK's expose handling: the exposed part, clipped by FLTK, from the backing pixmap.
+void FltkSaverWindow::Repaint() {
+  if (!offscreen_) return;
+  CatchUpBacking();
+  fl_copy_offscreen(0, 0, width_, height_, offscreen_, 0, 0);
+  fl_clip_region(nullptr);  // FLTK leaves the exposed region as the window's clip
+}
+
+// The server exposes the window as it maps it. Answered now, while the picture is one fill,
+// that costs one copy; left to FLTK, it would be repainted in a later yield from a journal
+// holding the show's first frames.
+void FltkSaverWindow::RepaintFirstExposure() {
+  EndDrawing();
+  Display* display = fl_display;
+  const ::Window xid = fl_xid(window_);
+  XSync(display, False);
+  XEvent event;
+  bool exposed = false;
+  while (XCheckTypedWindowEvent(display, xid, Expose, &event)) exposed = true;
+  if (!exposed) return;
+  CatchUpBacking();
+  XCopyArea(display, offscreen_, xid, copyGc_, 0, 0, static_cast<unsigned>(width_),
+            static_cast<unsigned>(height_), 0, 0);
+}
+
+// Brings the backing pixmap up to date by drawing the journal on it.
+void FltkSaverWindow::CatchUpBacking() {
+  if (journal_.Empty()) return;
+  fl_begin_offscreen(offscreen_);
+  painter_.Reset();
+  for (const CanvasOp& op : journal_.Ops()) painter_.Paint(op, width_, height_);
+  fl_end_offscreen();
+  painter_.Reset();
+  journal_.Clear();
+}
+
+// Empties a long journal: the window's picture copied to the pixmap costs one screen's copy,
+// where drawing the journal again would cost as much as the frames that filled it. The server
+// is held meanwhile, so that no window can cover or expose ours between the check and the copy;
+// the journal is drawn instead where the window's picture is not whole.
+void FltkSaverWindow::RenewBacking() {
+  Display* display = fl_display;
+  const ::Window xid = fl_xid(window_);
+  XGrabServer(display);
+  XSync(display, False);  // every exposure so far is now in the queue
+  XEvent exposure;
+  const bool exposed = XCheckTypedWindowEvent(display, xid, Expose, &exposure);
+  if (exposed) XPutBackEvent(display, &exposure);  // FLTK repaints it in this yield
+  if (exposed || !CopyWindowToBacking()) {
+    CatchUpBacking();
+  } else {
+    journal_.Clear();
+  }
+  XUngrabServer(display);
+  XFlush(display);
+}
+
+// False when part of the window could not be read (covered or unmapped); the pixmap then
+// holds the window's picture where it could, its older picture elsewhere.
+bool FltkSaverWindow::CopyWindowToBacking() {
+  Display* display = fl_display;
+  XCopyArea(display, fl_xid(window_), offscreen_, copyGc_, 0, 0, static_cast<unsigned>(width_),
+            static_cast<unsigned>(height_), 0, 0);
+  XSync(display, False);
+  XEvent event;
+  bool whole = true;
+  while (XCheckTypedWindowEvent(display, offscreen_, GraphicsExpose, &event)) whole = false;
+  XCheckTypedWindowEvent(display, offscreen_, NoExpose, &event);
+  return whole;
+}
+
 void FltkSaverWindow::FillCanvas(int32_t color) {
-  if (!BeginDrawing(color)) return;
-  fl_rectf(0, 0, width_, height_);
+  Draw({CanvasOp::Kind::Fill, 1, color, {}, {}, 0});
 }
 
 void FltkSaverWindow::CanvasLine(PixelPoint from, PixelPoint to, int32_t color) {
-  if (!BeginDrawing(color)) return;
-  fl_line(from.x, from.y, to.x, to.y);
+  Draw({CanvasOp::Kind::Line, static_cast<int16_t>(PenWidth()), color, from, to, 0});
 }
 
 void FltkSaverWindow::CanvasBox(PixelPoint a, PixelPoint b, int32_t color) {
-  if (!BeginDrawing(color)) return;
-  fl_rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(a.x - b.x) + 1,
-          std::abs(a.y - b.y) + 1);
+  Draw({CanvasOp::Kind::Box, static_cast<int16_t>(PenWidth()), color, a, b, 0});
 }
 
 void FltkSaverWindow::CanvasCircle(PixelPoint centre, int radius, int32_t color) {
-  if (!BeginDrawing(color)) return;
-  fl_arc(centre.x - radius, centre.y - radius, 2 * radius + 1, 2 * radius + 1, 0, 360);
+  Draw({CanvasOp::Kind::Circle, static_cast<int16_t>(PenWidth()), color, centre, {}, radius});
 }
 
 }  // namespace quorex::fltk

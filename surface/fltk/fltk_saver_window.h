@@ -1,6 +1,6 @@
 // The saver window on FLTK: borderless, override-redirect over the whole screen, holding the
-// keyboard and pointer while it is shown; drawings go to an offscreen pixmap copied to the
-// window at every yield, so the picture survives being covered.
+// keyboard and pointer while it is shown. Drawings go straight to the window; a backing pixmap,
+// brought up to date only when needed, repaints whatever was covered.
 #pragma once
 
 #include <FL/Fl_Window.H>
@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include "surface/canvas_journal.h"
+#include "surface/fltk/fltk_canvas_painter.h"
 #include "surface/fltk/fltk_cover_window.h"
 #include "surface/pixel_surface.h"
 
@@ -23,7 +25,7 @@ class FltkSaverWindow final : public PixelSurface {
   void SetTimerEnabled(bool enabled) override;
   void Destroy() override;
 
-  void Present();  // ends this frame's offscreen drawing and schedules the copy to the screen
+  void Present();  // ends this frame's drawing; the yield's sync brings it to the screen
   void SetPointerVisible(bool visible);
   SaverWindowEvents& Events() { return events_; }
 
@@ -35,8 +37,13 @@ class FltkSaverWindow final : public PixelSurface {
 
  private:
   class Frame;
-  bool BeginDrawing(int32_t color);
+  void Draw(const CanvasOp& op);
   void EndDrawing();
+  void Repaint();
+  void RepaintFirstExposure();
+  void CatchUpBacking();
+  void RenewBacking();
+  bool CopyWindowToBacking();
   static void Tick(void* self);
   static void ReportPointer(void* self);
 
@@ -45,11 +52,12 @@ class FltkSaverWindow final : public PixelSurface {
   Frame* window_ = nullptr;
   Fl_Offscreen offscreen_ = 0;
   int width_ = 0, height_ = 0;
+  GC gc_ = nullptr;                       // FLTK's, for the window
+  GC copyGc_ = nullptr;                   // reports what it could not copy
+  CanvasJournal journal_;                 // drawn on the window, not yet on the pixmap
+  FltkCanvasPainter painter_;
   bool drawing_ = false;
-  ::Window drawable_ = 0;                 // what FLTK drew on before the offscreen pixmap
-  Fl_Surface_Device* surface_ = nullptr;
-  int32_t color_ = -1;
-  int lineWidth_ = -1;
+  Fl_Surface_Device* surface_ = nullptr;  // what FLTK drew on before this frame
   bool timer_ = false;
   std::unique_ptr<FltkCovers> covers_;  // the other monitors, while shown
 };

@@ -36,12 +36,19 @@ class Win32WindowSystem final : public WindowSystem {
     }
   }
 
+  // Waits for messages and for the saver window's next timer tick.
   void RunUntilNoWindows() override {
     if (saver_) saver_->Present();
     MSG message;
-    while (openWindows_ > 0 && GetMessageA(&message, nullptr, 0, 0) > 0) {
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
+    while (openWindows_ > 0) {
+      const DWORD wait = saver_ ? saver_->DeliverDueTick() : INFINITE;
+      if (openWindows_ == 0) break;
+      MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) return;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+      }
     }
   }
 

@@ -12,8 +12,6 @@ namespace {
 constexpr char kClassName[] = "QuorexSaver";
 constexpr UINT_PTR kExitTimer = 1;
 
-COLORREF ToColorRef(int32_t color) { return static_cast<COLORREF>(color & 0xFFFFFF); }
-
 int16_t ShiftState() {
   int16_t shift = 0;
   if (GetKeyState(VK_SHIFT) < 0) shift |= 1;
@@ -40,16 +38,15 @@ Win32SaverWindow::Win32SaverWindow(SaverWindowEvents& events, int& openWindows)
   bitmap_ = CreateCompatibleBitmap(screen, width_, height_);
   ReleaseDC(hwnd_, screen);
   oldBitmap_ = SelectObject(memory_, bitmap_);
-  SelectObject(memory_, GetStockObject(NULL_BRUSH));
   SetCanvasSize(width_, height_);
   FillCanvas(GetBackgroundColor());
 }
 
 Win32SaverWindow::~Win32SaverWindow() {
   Destroy();
+  painter_.End();
   SelectObject(memory_, oldBitmap_);
   DeleteObject(bitmap_);
-  if (pen_) DeleteObject(pen_);
   DeleteDC(memory_);
 }
 
@@ -61,13 +58,43 @@ void Win32SaverWindow::Show() {
   Present();
 }
 
+// Windows raises a timer's interval below 10 ms to 10 ms: the window keeps the 1 ms interval
+// itself, ticking from the message loop's wait. The system's timer still wakes loops that do not
+// ask when the next tick is due.
 void Win32SaverWindow::SetTimerEnabled(bool enabled) {
   if (!hwnd_) return;
+  timerEnabled_ = enabled;
   if (enabled) {
     SetTimer(hwnd_, kExitTimer, 1, nullptr);
+    nextTick_ = Counter() + TickInterval();
   } else {
     KillTimer(hwnd_, kExitTimer);
   }
+}
+
+DWORD Win32SaverWindow::DeliverDueTick() {
+  if (!hwnd_ || !timerEnabled_) return INFINITE;
+  const int64_t now = Counter();
+  if (now >= nextTick_) {
+    nextTick_ = now + TickInterval();
+    events_.tmrExitNotify_Timer();
+    if (!hwnd_ || !timerEnabled_) return INFINITE;
+    return 1;
+  }
+  const int64_t perMillisecond = std::max<int64_t>(TickInterval(), 1);
+  return static_cast<DWORD>((nextTick_ - now + perMillisecond - 1) / perMillisecond);
+}
+
+int64_t Win32SaverWindow::Counter() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return now.QuadPart;
+}
+
+int64_t Win32SaverWindow::TickInterval() {
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  return frequency.QuadPart / 1000;
 }
 
 void Win32SaverWindow::Destroy() {
@@ -76,58 +103,104 @@ void Win32SaverWindow::Destroy() {
   hwnd_ = nullptr;  // no event is raised from here on
   KillTimer(closing, kExitTimer);
   covers_.Close();
+  if (screen_) {
+    painter_.End();
+    ReleaseDC(closing, screen_);
+    screen_ = nullptr;
+  }
   DestroyWindow(closing);
   --openWindows_;
 }
 
 void Win32SaverWindow::Present() {
-  if (!hwnd_ || !dirty_) return;
+  if (!hwnd_) return;
+  Flush();
+  if (journal_.Full()) RenewBacking();
+}
+
+void Win32SaverWindow::Flush() {
+  if (!screen_) return;
+  painter_.End();
+  ReleaseDC(hwnd_, screen_);
+  screen_ = nullptr;
+  GdiFlush();  // GDI may hold drawings back in a batch of the thread's
+}
+
+void Win32SaverWindow::Draw(const CanvasOp& op) {
+  if (!hwnd_) return;
+  if (!screen_) {
+    screen_ = GetDC(hwnd_);
+    painter_.Begin(screen_);
+  }
+  painter_.Paint(op, width_, height_);
+  journal_.Add(op);
+}
+
+// WM_PAINT: what needs painting, from the backing bitmap.
+void Win32SaverWindow::Paint() {
+  PAINTSTRUCT paint;
+  HDC screen = BeginPaint(hwnd_, &paint);
+  CatchUpBacking();
+  const RECT& part = paint.rcPaint;
+  BitBlt(screen, part.left, part.top, part.right - part.left, part.bottom - part.top, memory_,
+         part.left, part.top, SRCCOPY);
+  EndPaint(hwnd_, &paint);
+}
+
+// Brings the backing bitmap up to date by drawing the journal on it.
+void Win32SaverWindow::CatchUpBacking() {
+  if (journal_.Empty()) return;
+  const bool framing = screen_ != nullptr;
+  painter_.Begin(memory_);
+  for (const CanvasOp& op : journal_.Ops()) painter_.Paint(op, width_, height_);
+  painter_.End();
+  if (framing) painter_.Begin(screen_);
+  journal_.Clear();
+}
+
+// Empties a long journal: the window's picture copied to the bitmap costs one screen's copy,
+// where drawing the journal again would cost as much as the frames that filled it. Where part
+// of the window is covered or waits to be painted, its picture is not whole: the journal is
+// drawn instead.
+void Win32SaverWindow::RenewBacking() {
+  if (journal_.Empty()) return;
+  if (GetUpdateRect(hwnd_, nullptr, FALSE) || !WholeWindowVisible()) {
+    CatchUpBacking();
+    return;
+  }
   HDC screen = GetDC(hwnd_);
-  BitBlt(screen, 0, 0, width_, height_, memory_, 0, 0, SRCCOPY);
+  BitBlt(memory_, 0, 0, width_, height_, screen, 0, 0, SRCCOPY);
   ReleaseDC(hwnd_, screen);
-  dirty_ = false;
+  journal_.Clear();
+}
+
+bool Win32SaverWindow::WholeWindowVisible() const {
+  HDC screen = GetDC(hwnd_);
+  HRGN visible = CreateRectRgn(0, 0, 0, 0);
+  RECT box{};
+  const bool whole = GetRandomRgn(screen, visible, SYSRGN) == 1 &&
+                     GetRgnBox(visible, &box) == SIMPLEREGION && box.right - box.left >= width_ &&
+                     box.bottom - box.top >= height_;
+  DeleteObject(visible);
+  ReleaseDC(hwnd_, screen);
+  return whole;
 }
 
 void Win32SaverWindow::FillCanvas(int32_t color) {
-  HBRUSH brush = CreateSolidBrush(ToColorRef(color));
-  RECT all{0, 0, width_, height_};
-  FillRect(memory_, &all, brush);
-  DeleteObject(brush);
-  dirty_ = true;
-  Present();  // "fills the whole drawing area at once"
-}
-
-void Win32SaverWindow::UsePen(int32_t color) {
-  if (pen_ && color == penColor_ && PenWidth() == penWidth_) return;
-  HPEN pen = CreatePen(PS_SOLID, PenWidth(), ToColorRef(color));
-  SelectObject(memory_, pen);
-  if (pen_) DeleteObject(pen_);
-  pen_ = pen;
-  penColor_ = color;
-  penWidth_ = PenWidth();
+  Draw({CanvasOp::Kind::Fill, 1, color, {}, {}, 0});
+  Flush();  // "fills the whole drawing area at once"
 }
 
 void Win32SaverWindow::CanvasLine(PixelPoint from, PixelPoint to, int32_t color) {
-  UsePen(color);
-  MoveToEx(memory_, from.x, from.y, nullptr);
-  LineTo(memory_, to.x, to.y);
-  SetPixelV(memory_, to.x, to.y, ToColorRef(color));  // LineTo leaves out the last pixel
-  dirty_ = true;
+  Draw({CanvasOp::Kind::Line, static_cast<int16_t>(PenWidth()), color, from, to, 0});
 }
 
 void Win32SaverWindow::CanvasBox(PixelPoint a, PixelPoint b, int32_t color) {
-  UsePen(color);
-  // Rectangle leaves out the right and bottom edges; one more pixel includes both corners.
-  Rectangle(memory_, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
-            std::max(a.y, b.y) + 1);
-  dirty_ = true;
+  Draw({CanvasOp::Kind::Box, static_cast<int16_t>(PenWidth()), color, a, b, 0});
 }
 
 void Win32SaverWindow::CanvasCircle(PixelPoint centre, int radius, int32_t color) {
-  UsePen(color);
-  Ellipse(memory_, centre.x - radius, centre.y - radius, centre.x + radius + 1,
-          centre.y + radius + 1);
-  dirty_ = true;
+  Draw({CanvasOp::Kind::Circle, static_cast<int16_t>(PenWidth()), color, centre, {}, radius});
 }
 
 LRESULT CALLBACK Win32SaverWindow::Procedure(HWND hwnd, UINT message, WPARAM wParam,
@@ -159,7 +232,7 @@ LRESULT Win32SaverWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_TIMER:
-      if (wParam == kExitTimer) events_.tmrExitNotify_Timer();
+      if (wParam == kExitTimer) DeliverDueTick();
       return 0;
     case WM_CLOSE:
       events_.Form_CloseRequested();
@@ -175,13 +248,9 @@ LRESULT Win32SaverWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_ERASEBKGND:
       return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC screen = BeginPaint(hwnd_, &paint);
-      BitBlt(screen, 0, 0, width_, height_, memory_, 0, 0, SRCCOPY);
-      EndPaint(hwnd_, &paint);
+    case WM_PAINT:
+      Paint();
       return 0;
-    }
     default:
       break;
   }

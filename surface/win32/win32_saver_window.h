@@ -1,11 +1,16 @@
-// The saver window on GDI: a top-most borderless window over the primary screen, drawn into a
-// backing bitmap that is copied to the screen at every yield and on WM_PAINT.
+// The saver window on GDI: a top-most borderless window over the primary screen. Drawings go
+// straight to the window; a backing bitmap, brought up to date only when needed, repaints it on
+// WM_PAINT.
 #pragma once
 
 #include <windows.h>
 
+#include <cstdint>
+
+#include "surface/canvas_journal.h"
 #include "surface/pixel_surface.h"
 #include "surface/win32/win32_cover_window.h"
+#include "surface/win32/win32_canvas_painter.h"
 
 namespace quorex::win32 {
 
@@ -18,8 +23,11 @@ class Win32SaverWindow final : public PixelSurface {
   void SetTimerEnabled(bool enabled) override;
   void Destroy() override;
 
-  void Present();  // copies what was drawn since the last yield to the screen
+  void Present();  // ends this frame's drawing on the window
   HWND Handle() const { return hwnd_; }
+  // Delivers the timer's tick when it is due; returns the milliseconds to the next, INFINITE
+  // while the timer is off.
+  DWORD DeliverDueTick();
 
  protected:
   void FillCanvas(int32_t color) override;
@@ -30,7 +38,14 @@ class Win32SaverWindow final : public PixelSurface {
  private:
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-  void UsePen(int32_t color);
+  static int64_t Counter();
+  static int64_t TickInterval();  // 1 ms in counter units
+  void Draw(const CanvasOp& op);
+  void Flush();
+  void Paint();
+  void CatchUpBacking();
+  void RenewBacking();
+  bool WholeWindowVisible() const;
 
   SaverWindowEvents& events_;
   int& openWindows_;
@@ -38,11 +53,12 @@ class Win32SaverWindow final : public PixelSurface {
   HDC memory_ = nullptr;
   HBITMAP bitmap_ = nullptr;
   HGDIOBJ oldBitmap_ = nullptr;
-  HPEN pen_ = nullptr;
-  int32_t penColor_ = -1;
-  int penWidth_ = 0;
+  HDC screen_ = nullptr;       // the window's, during a frame
+  bool timerEnabled_ = false;
+  int64_t nextTick_ = 0;
+  CanvasJournal journal_;      // drawn on the window, not yet on the bitmap
+  GdiCanvasPainter painter_;
   int width_ = 0, height_ = 0;
-  bool dirty_ = false;
   Win32Covers covers_;  // the other monitors, while shown
 };
 

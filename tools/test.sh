@@ -52,7 +52,7 @@ choose_windows_build() {
 }
 windows_e2e() {
   choose_windows_build && WINE=$wine tests/e2e/wine_e2e.sh "$wine_dir/quorex.scr" \
-    "$wine_dir/spi_query.exe" "$wine_dir/dialog_probe.exe"
+    "$wine_dir/spi_query.exe" "$wine_dir/dialog_probe.exe" "$wine_dir/window_probe.exe"
 }
 store_windows_e2e() {
   choose_windows_build && WINE=$wine tests/e2e/store_wine_e2e.sh "$wine_dir/quorex.scr" \
@@ -66,7 +66,7 @@ monitors_e2e() {
   local rc=0 tool=build/test/x_window_tool
   tests/e2e/monitors_e2e.sh build/test/quorex "$tool" || rc=1
   choose_windows_build && WINE=$wine tests/e2e/monitors_e2e.sh "$wine_dir/quorex.scr" "$tool" \
-    "$wine_dir/spi_query.exe" || rc=1
+    "$wine_dir/spi_query.exe" "$wine_dir/window_probe.exe" || rc=1
   return $rc
 }
 # The Windows benchmark programs run where this machine runs the 32-bit build.

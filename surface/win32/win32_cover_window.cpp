@@ -9,6 +9,8 @@ namespace quorex::win32 {
 namespace {
 
 constexpr char kClassName[] = "QuorexCover";
+// Posted when another program hides a cover: it is shown again once the hiding call is over.
+constexpr UINT kShowAgain = WM_APP + 1;
 
 struct Desk {
   std::vector<Monitor> monitors;
@@ -40,6 +42,17 @@ LRESULT CALLBACK CoverProcedure(HWND cover, UINT message, WPARAM wParam, LPARAM 
   switch (message) {
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;
+    case WM_WINDOWPOSCHANGED:
+      if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW) {
+        PostMessageA(cover, kShowAgain, 0, 0);
+      }
+      return DefWindowProcA(cover, message, wParam, lParam);
+    case kShowAgain:  // a closed show's covers no longer get here
+      if (!IsWindowVisible(cover)) {
+        SetWindowPos(cover, HWND_TOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+      }
+      return 0;
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:

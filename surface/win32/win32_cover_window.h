@@ -2,7 +2,7 @@
 // show. A cover never takes the focus and draws nothing; the input it receives goes to the saver
 // window's own procedure, mouse positions in the saver window's client coordinates, so the saver
 // window's handlers judge it by their usual rules. The pointer, hidden per thread, is hidden over
-// the covers too.
+// the covers too. A cover another program hides comes back.
 #pragma once
 
 #include <windows.h>

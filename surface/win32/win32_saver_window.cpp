@@ -11,6 +11,8 @@ namespace {
 
 constexpr char kClassName[] = "QuorexSaver";
 constexpr UINT_PTR kExitTimer = 1;
+// Posted when another program hides the window: it is shown again once the hiding call is over.
+constexpr UINT kShowAgain = WM_APP + 1;
 
 int16_t ShiftState() {
   int16_t shift = 0;
@@ -56,6 +58,19 @@ void Win32SaverWindow::Show() {
   SetForegroundWindow(hwnd_);
   SetFocus(hwnd_);
   Present();
+}
+
+// A show hidden by another program would run unseen with the screen saver held off: the window
+// comes back on top, with the keyboard, and WM_PAINT restores its picture.
+void Win32SaverWindow::ShowAgain() {
+  if (IsWindowVisible(hwnd_)) return;
+  ShowWindow(hwnd_, SW_SHOWMAXIMIZED);
+  SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(hwnd_);
+  // Hidden by SetWindowPos, the window kept the focus, where the display under wine lost it:
+  // the focus is set anew.
+  SetFocus(nullptr);
+  SetFocus(hwnd_);
 }
 
 // Windows raises a timer's interval below 10 ms to 10 ms: the window keeps the 1 ms interval
@@ -246,6 +261,15 @@ LRESULT Win32SaverWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // The system must not start another screen saver over this one.
       if ((wParam & 0xFFF0) == SC_SCREENSAVE) return 0;
       break;
+    case WM_WINDOWPOSCHANGED:
+      // Hidden by ShowWindow or SetWindowPos alike; Destroy hides a window no longer handled.
+      if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW) {
+        PostMessageA(hwnd_, kShowAgain, 0, 0);
+      }
+      break;
+    case kShowAgain:
+      ShowAgain();
+      return 0;
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:

@@ -1,6 +1,6 @@
 // The saver window on GDI: a top-most borderless window over the primary screen. Drawings go
 // straight to the window; a backing bitmap, brought up to date only when needed, repaints it on
-// WM_PAINT.
+// WM_PAINT. Hidden by another program, the window comes back on top.
 #pragma once
 
 #include <windows.h>
@@ -43,6 +43,7 @@ class Win32SaverWindow final : public PixelSurface {
   void Draw(const CanvasOp& op);
   void Flush();
   void Paint();
+  void ShowAgain();  // after another program has hidden the window
   void CatchUpBacking();
   void RenewBacking();
   bool WholeWindowVisible() const;

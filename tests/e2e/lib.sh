@@ -92,6 +92,18 @@ nudge_pointer() {
 
 shot() { import -window root "$1" 2> /dev/null; }
 
+# shot_until SECONDS FILE CHECK...: screenshots into FILE until CHECK, a command, holds; false
+# when it still does not after SECONDS.
+shot_until() {
+  local deadline file=$2
+  deadline=$(awk -v s="$1" -v n="$(date +%s%N)" 'BEGIN { printf "%.0f", n + s * 1e9 }')
+  shift 2
+  until shot "$file" && "$@"; do
+    [ "$(date +%s%N)" -gt "$deadline" ] && return 1
+    sleep 0.05
+  done
+}
+
 # The fraction of pixels that are not black.
 lit_fraction() { convert "$1" -threshold 1% -format '%[fx:mean]' info:; }
 

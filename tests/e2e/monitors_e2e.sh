@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # End-to-end tests on desks of several monitors (Xephyr heads inside an Xvfb): the show on the
 # primary monitor, black covers over the others, input over any monitor ending the show, closes
-# from outside; and (Linux) other X clients destroying or unmapping the show's windows.
+# from outside; other X clients (Linux) or other programs (Windows) destroying or hiding the
+# show's windows.
 #   monitors_e2e.sh PATH/TO/quorex PATH/TO/x_window_tool
-#   monitors_e2e.sh PATH/TO/quorex.scr PATH/TO/x_window_tool PATH/TO/spi_query.exe  (under $WINE)
+#   monitors_e2e.sh PATH/TO/quorex.scr PATH/TO/x_window_tool PATH/TO/spi_query.exe \
+#     PATH/TO/window_probe.exe  (under $WINE)
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
@@ -19,6 +21,7 @@ outer=$DISPLAY
 if [ -n "$windows" ]; then
   wine=${WINE:-wine}
   spi_query=$(realpath "$3")
+  window_probe=$(realpath "$4")
   prepare_wine "$work/prefix" || exit 1
   # Wine's RandR view of an Xephyr display is its first head only; its Xinerama view has them all.
   "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f > /dev/null 2>&1
@@ -234,6 +237,40 @@ check_other_clients() {
   done
 }
 
+# check_other_programs: another Windows program hides the show's window or a cover, by
+# ShowWindow or by SetWindowPos; it comes back at once, and the show goes on until input ends it.
+check_other_programs() {
+  local class how hidden
+  echo "Other programs hiding the show's windows"
+  for class in QuorexSaver QuorexCover; do
+    for how in show pos; do
+      store 1 5 1
+      xdotool mousemove $(centre "${areas[1]}" -30 30)
+      start_show /S
+      prime_show 0.5
+      timeout 30 "$wine" "$window_probe" hide "$class" "$how" 2> /dev/null | tr -d '\r' \
+        > "$work/hide.txt"
+      hidden=${PIPESTATUS[0]}
+      check "the $class window hidden by '$how' is visible again within a second ($(tail -n 1 "$work/hide.txt"))" \
+        [ "$hidden" = 0 -a "$(head -n 1 "$work/hide.txt")" = "hidden: 1" ]
+      check "within a second head 0 shows the animation again and head 1 is black" \
+        shot_until 1 "$work/after.png" shown_as_before "$work/after.png"
+      check "the show goes on after '$how' of the $class window" kill -0 "$show"
+      xdotool key a
+      check "a key still ends the show within a second" wait_exit "$show" 1
+      check "activation is on after '$how' of the $class window" activation_on
+      check "no window of the show is left after '$how' of the $class window" no_window_left
+    done
+  done
+}
+# shown_as_before IMAGE: the show on head 0, its cover on head 1.
+shown_as_before() {
+  crop "$1" "${areas[0]}" "$work/head.png"
+  shows_animation "$work/head.png" > /dev/null || return 1
+  crop "$1" "${areas[1]}" "$work/head.png"
+  fraction_is "$(lit_fraction "$work/head.png")" '==' 0
+}
+
 check_sigterm() {
   local status
   start_show /S
@@ -252,6 +289,7 @@ if [ -n "$windows" ]; then
   # Wine turns a close request into WM_CLOSE. Its X windows are its own, below the Windows
   # program: another X client destroying or unmapping them is wine's matter, and so is SIGTERM.
   check_other_clients close
+  check_other_programs
 else
   check_other_clients close destroy unmap
   check_sigterm

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end tests of the Windows program under wine on a private Xvfb and WINEPREFIX:
-#   wine_e2e.sh PATH/TO/quorex.scr PATH/TO/spi_query.exe PATH/TO/dialog_probe.exe
+#   wine_e2e.sh PATH/TO/quorex.scr PATH/TO/spi_query.exe PATH/TO/dialog_probe.exe \
+#     PATH/TO/window_probe.exe
 # The dialog's pictures at each DPI go to $QUOREX_TEST_OUTPUT (build/test-output by default).
 # Where this machine cannot run 32-bit programs the caller passes the 64-bit build of the same
 # sources and wine64 runs it.
@@ -10,6 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 program=$(realpath "$1")
 spi_query=$(realpath "$2")
 dialog_probe=$(realpath "$3")
+window_probe=$(realpath "$4")
 output=${QUOREX_TEST_OUTPUT:-build/test-output}
 mkdir -p "$output"
 work=$(mktemp -d)
@@ -76,6 +78,58 @@ start_show /S
 prime_show 0.5
 xdotool key a
 check "a value of another type runs and ends on input" wait_exit "$show" 2
+
+echo "Another program's window over the show, and another program hiding it"
+# Mode 1 fills the screen within seconds and is mirrored about both centre lines at every
+# moment: an area of the window left unpainted shows in the screenshot as a difference from its
+# mirror images. The probe's area lies in one quarter, near the middle.
+probe_area="300x200+182+154"
+# probe_colour_in IMAGE: the fraction of the probe's area in the probe's colour.
+probe_colour_in() {
+  convert "$1" -crop "$probe_area" +repage -fill black +opaque 'rgb(37,201,113)' \
+    -threshold 1% -format '%[fx:mean]' info:
+}
+probe_shown() { awk -v f="$(probe_colour_in "$1")" 'BEGIN { exit !(f > 0.99) }'; }
+# whole_picture IMAGE LIT: the picture is dense (LIT, the fraction lit before, at least) and
+# mirrored everywhere.
+whole_picture() {
+  local lit
+  lit=$(lit_fraction "$1")
+  awk -v f="$lit" -v before="$2" 'BEGIN { exit !(before > 0.5 && f >= 0.9 * before) }' &&
+    symmetric "$1" mirror > /dev/null
+}
+store 1 1 1
+start_show /S
+prime_show 2
+timeout 30 "$wine" "$window_probe" cover 182 154 300 200 1500 > /dev/null 2>&1 & probe=$!
+pids+=("$probe")
+check "the probe's window shows over the show" shot_until 10 "$work/covered.png" \
+  probe_shown "$work/covered.png"
+check "the probe's window ends" wait_exit "$probe" 20
+shot "$work/uncovered.png"
+check "no trace of the probe's window is left ($(probe_colour_in "$work/uncovered.png"))" \
+  [ "$(probe_colour_in "$work/uncovered.png")" = 0 ]
+check "the uncovered area holds the picture again, mirrored" symmetric "$work/uncovered.png" mirror
+xdotool key a
+check "a key ends the show within a second" wait_exit "$show" 1
+for how in show pos; do
+  store 1 1 1
+  start_show /S
+  prime_show 2
+  shot "$work/before.png"
+  before=$(lit_fraction "$work/before.png")
+  timeout 30 "$wine" "$window_probe" hide QuorexSaver "$how" 2> /dev/null | tr -d '\r' \
+    > "$work/hide.txt"
+  hidden=${PIPESTATUS[0]}
+  check "hidden by '$how', the window is visible again within a second ($(tail -n 1 "$work/hide.txt"))" \
+    [ "$hidden" = 0 -a "$(head -n 1 "$work/hide.txt")" = "hidden: 1" ]
+  check "hidden by '$how', the whole picture is back within a second (lit $before before)" \
+    shot_until 1 "$work/after.png" whole_picture "$work/after.png" "$before"
+  check "hidden by '$how', the show goes on" kill -0 "$show"
+  xdotool key a
+  check "hidden by '$how', a key still ends the show within a second" wait_exit "$show" 1
+  check "activation is on after the show hidden by '$how'" activation_on
+done
 
 echo "The setup dialog"
 "$wine" reg delete 'HKCU\Software\Quorex' /f > /dev/null 2>&1

@@ -63,7 +63,7 @@ void Win32SaverWindow::Show() {
 // A show hidden by another program would run unseen with the screen saver held off: the window
 // comes back on top, with the keyboard, and WM_PAINT restores its picture.
 void Win32SaverWindow::ShowAgain() {
-  if (IsWindowVisible(hwnd_)) return;
+  if (IsWindowVisible(hwnd_) && !IsIconic(hwnd_)) return;
   ShowWindow(hwnd_, SW_SHOWMAXIMIZED);
   SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   SetForegroundWindow(hwnd_);
@@ -266,6 +266,9 @@ LRESULT Win32SaverWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW) {
         PostMessageA(hwnd_, kShowAgain, 0, 0);
       }
+      break;
+    case WM_SIZE:  // minimised from outside: as good as hidden
+      if (wParam == SIZE_MINIMIZED) PostMessageA(hwnd_, kShowAgain, 0, 0);
       break;
     case kShowAgain:
       ShowAgain();

@@ -58,14 +58,19 @@ int Hide(const char* className, const char* how) {
   } else {
     ShowWindow(window, SW_HIDE);
   }
-  const DWORD start = GetTickCount();
-  std::printf("hidden: %d\n", IsWindowVisible(window) ? 0 : 1);
+  // The call acts on another process's window, which may take it a moment: the time counts from
+  // when it is seen hidden.
+  const auto seen = [window] { return IsWindowVisible(window) != FALSE; };
+  DWORD start = GetTickCount();
+  while (seen() && GetTickCount() - start < 1000) Sleep(1);
+  std::printf("hidden: %d\n", seen() ? 0 : 1);
+  start = GetTickCount();
   while (GetTickCount() - start < 1000) {
-    if (IsWindowVisible(window)) {
+    if (seen()) {
       std::printf("visible again after %lu ms\n", GetTickCount() - start);
       return 0;
     }
-    Sleep(5);
+    Sleep(1);
   }
   std::printf("still hidden after a second\n");
   return 1;

@@ -212,14 +212,19 @@ prepare_wine() {
 }
 
 # The settings the show reads, as the setup dialog stores them: ACTION COUNT WIDTH, as texts.
-# store_in_registry writes the Windows program's values under wine ("$wine", key "$key");
-# store_in_file writes the Linux program's file "$settings".
+# store_in_registry writes the Windows program's values under wine ("$wine", key "$key") and
+# stored_in_registry NAME prints one value's text; store_in_file writes the Linux program's file
+# "$settings".
 store_in_registry() {
   local name value
   for name in Action LineCount LineWidth; do
     value=$1; shift
     "$wine" reg add "$key" /v "$name" /t REG_SZ /d "$value" /f > /dev/null 2>&1
   done
+}
+stored_in_registry() {
+  "$wine" reg query "$key" /v "$1" 2> /dev/null | tr -d '\r' |
+    sed -n "s/^ *$1 *REG_SZ    //p"
 }
 store_in_file() {
   mkdir -p "$(dirname "$settings")"

@@ -13,10 +13,7 @@ start_xvfb
 prepare_wine "$work/prefix" || exit 1
 key='HKCU\Software\Quorex\Options'
 
-stored() {  # stored NAME: the registry value's text
-  "$wine" reg query "$key" /v "$1" 2> /dev/null | tr -d '\r' |
-    sed -n "s/^ *$1 *REG_SZ    //p"
-}
+stored() { stored_in_registry "$1"; }  # stored NAME: the registry value's text
 start_show() { "$wine" "$program" "$@" > /dev/null 2>&1 & show=$!; pids+=("$show"); }
 # import NAME TEXT...: stores texts too long for a command line, through a .reg file.
 import() {

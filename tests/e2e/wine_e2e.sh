@@ -22,10 +22,7 @@ prepare_wine "$work/prefix" || exit 1
 key='HKCU\Software\Quorex\Options'
 
 store() { store_in_registry "$@"; }  # store ACTION COUNT WIDTH
-stored() {  # stored NAME: the registry value's text
-  "$wine" reg query "$key" /v "$1" 2> /dev/null | tr -d '\r' |
-    sed -n "s/^ *$1 *REG_SZ    //p"
-}
+stored() { stored_in_registry "$1"; }  # stored NAME: the registry value's text
 activation_on() { [ "$("$wine" "$spi_query" | tr -d '\r')" = 1 ]; }
 start_show() { "$wine" "$program" "$@" > /dev/null 2>&1 & show=$!; pids+=("$show"); }
 rest_pointer_off_centre

@@ -13,26 +13,16 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 #include "setup/setup_controls.h"
+#include "surface/win32/tools/pump_messages.h"
 #include "surface/win32/win32_setup_window.h"
 
 namespace {
 
 constexpr char kDialogCaption[] = "Quorex - Setup";
-
-// Delivers this thread's messages while waiting, so that a window of ours answers the calls
-// another process makes to it (EnableWindow sends WM_ENABLE).
-void PumpFor(DWORD milliseconds) {
-  const DWORD start = GetTickCount();
-  do {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-    Sleep(10);
-  } while (GetTickCount() - start < milliseconds);
-}
 
 HWND WaitForDialog(DWORD process, DWORD milliseconds) {
   const DWORD start = GetTickCount();

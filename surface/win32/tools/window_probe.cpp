@@ -14,18 +14,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "surface/win32/tools/pump_messages.h"
+
 namespace {
 
 constexpr char kProbeClass[] = "QuorexTestProbe";
-
-void PumpFor(DWORD milliseconds) {
-  const DWORD start = GetTickCount();
-  do {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-    Sleep(10);
-  } while (GetTickCount() - start < milliseconds);
-}
 
 int Cover(int left, int top, int width, int height, DWORD milliseconds) {
   WNDCLASSA type{};

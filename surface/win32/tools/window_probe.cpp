@@ -52,7 +52,8 @@ int Hide(const char* className, const char* how) {
     ShowWindow(window, SW_HIDE);
   }
   // The call acts on another process's window, which may take it a moment: the time counts from
-  // when it is seen hidden.
+  // when it is seen hidden. A window shown again between two looks is never seen hidden
+  // ("hidden: 0"); what counts is that it is visible within a second.
   const auto seen = [window] { return IsWindowVisible(window) != FALSE; };
   DWORD start = GetTickCount();
   while (seen() && GetTickCount() - start < 1000) Sleep(1);

@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "saver/frm_quorex.h"
-#include "surface/fltk/display_mode_options.h"
-#include "surface/fltk/display_mode_settings.h"
+#include "surface/x11/display_mode_options.h"
+#include "surface/x11/display_mode_settings.h"
 #include "surface/test/test_platform.h"
 
-namespace quorex::fltk {
+namespace quorex::x11 {
 namespace {
 
 using Arguments = std::vector<std::string_view>;
@@ -246,4 +246,4 @@ TEST(DisplayModeSettingsStore, PassesOtherKeysAndWritesToTheUsersStore) {
 }
 
 }  // namespace
-}  // namespace quorex::fltk
+}  // namespace quorex::x11

@@ -13,12 +13,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include "surface/fltk/display_mode.h"
-#include "surface/fltk/fltk_platform.h"
-#include "surface/fltk/xlib_window_surface.h"
+#include "surface/x11/display_mode.h"
+#include "surface/x11/fltk_platform.h"
+#include "surface/x11/xlib_window_surface.h"
 #include "surface/platform.h"
 
-namespace quorex::fltk {
+namespace quorex::x11 {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -277,4 +277,4 @@ TEST_F(DisplayModeWindow, DrawsThePixelsOfTheFullScreenSaverWindow) {
 }
 
 }  // namespace
-}  // namespace quorex::fltk
+}  // namespace quorex::x11

@@ -17,9 +17,9 @@
 
 #include <gtest/gtest.h>
 
-#include "surface/fltk/settings_file.h"
+#include "surface/posix/settings_file.h"
 
-namespace quorex::fltk {
+namespace quorex::posix {
 namespace {
 
 namespace fs = std::filesystem;
@@ -361,4 +361,4 @@ TEST_F(SettingsFileTest, TwoWritersTakeTurnsUnderTheLock) {
 }
 
 }  // namespace
-}  // namespace quorex::fltk
+}  // namespace quorex::posix

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "surface/fltk/settings_format.h"
+#include "surface/posix/settings_format.h"
 
-namespace quorex::fltk {
+namespace quorex::posix {
 namespace {
 
 using namespace std::string_literals;
@@ -75,4 +75,4 @@ TEST(Rewrite, EscapesWhatWouldBreakALine) {
 }
 
 }  // namespace
-}  // namespace quorex::fltk
+}  // namespace quorex::posix

@@ -89,7 +89,7 @@ prepare_wine "$work/prefix" > /dev/null || exit 1
 # A wine server serves one X display: a new one for each screen size.
 for display in "$small_display" "$large_display"; do
   wineserver -k 2> /dev/null; wineserver -w
-  DISPLAY=$display "$wine" build/bench-windows/bench/gdi_draw_bench.exe | tr -d '\r'
+  DISPLAY=$display "$wine" build/bench-windows/gdi_draw_bench.exe | tr -d '\r'
 done
 
 # Whole-process figures of the Windows program under wine, turn by turn with a bare Win32
@@ -99,12 +99,12 @@ wineserver -p
 windows=build/bench-windows
 : > "$work/scr"; : > "$work/bare"
 # One untimed start of each first: wine's first start in a new prefix reads its libraries cold.
-build/bench/bench/show_probe "$wine" "$windows/surface/win32/quorex.scr" /S > /dev/null
-build/bench/bench/show_probe "$wine" "$windows/bench/bare_window.exe" > /dev/null
+build/bench/bench/show_probe "$wine" "$windows/quorex.scr" /S > /dev/null
+build/bench/bench/show_probe "$wine" "$windows/bare_window.exe" > /dev/null
 for _ in $(seq "$runs"); do
-  build/bench/bench/show_probe "$wine" "$windows/surface/win32/quorex.scr" /S >> "$work/scr" ||
+  build/bench/bench/show_probe "$wine" "$windows/quorex.scr" /S >> "$work/scr" ||
     echo "a run failed" >&2
-  build/bench/bench/show_probe "$wine" "$windows/bench/bare_window.exe" >> "$work/bare" ||
+  build/bench/bench/show_probe "$wine" "$windows/bare_window.exe" >> "$work/bare" ||
     echo "a run failed" >&2
 done
 # compare COLUMN: "median q ms, worst w ms | median b ms (bare) | < 1.2 x bare | yes|no"

@@ -11,12 +11,12 @@ QUOREX_SCREENSHOTS=$(mktemp -d)
 tests/e2e/linux_e2e.sh build/test/quorex > /dev/null || true
 tests/e2e/monitors_e2e.sh build/test/quorex build/test/x_window_tool > /dev/null || true
 if /usr/lib/wine/wine --version > /dev/null 2>&1; then
-  WINE=/usr/lib/wine/wine tests/e2e/wine_e2e.sh build/win32/surface/win32/quorex.scr \
-    build/win32/surface/win32/spi_query.exe build/win32/surface/win32/dialog_probe.exe \
+  WINE=/usr/lib/wine/wine tests/e2e/wine_e2e.sh build/win32/quorex.scr \
+    build/win32/spi_query.exe build/win32/dialog_probe.exe \
     > /dev/null || true
 else
-  WINE=/usr/lib/wine/wine64 tests/e2e/wine_e2e.sh build/win64/surface/win32/quorex.scr \
-    build/win64/surface/win32/spi_query.exe build/win64/surface/win32/dialog_probe.exe \
+  WINE=/usr/lib/wine/wine64 tests/e2e/wine_e2e.sh build/win64/quorex.scr \
+    build/win64/spi_query.exe build/win64/dialog_probe.exe \
     > /dev/null || true
 fi
 for mode in 1 2 3 4 5 6; do

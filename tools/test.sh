@@ -38,15 +38,15 @@ sanitized() {
 }
 windows_build() {
   configure_and_build build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DQUOREX_BENCH=ON && tests/e2e/check_scr.sh build/win32/surface/win32/quorex.scr
+    -DCMAKE_BUILD_TYPE=Release -DQUOREX_BENCH=ON && tests/e2e/check_scr.sh build/win32/quorex.scr
 }
 # The Windows build the end-to-end tests run: the 32-bit one where this machine can run 32-bit
 # programs, else the 64-bit build of the same sources under wine64. Sets wine and wine_dir.
 choose_windows_build() {
-  wine=/usr/lib/wine/wine wine_dir=build/win32/surface/win32
+  wine=/usr/lib/wine/wine wine_dir=build/win32
   "$wine" --version > /dev/null 2>&1 && return 0
   echo "This kernel runs no 32-bit programs: testing the 64-bit build under wine64."
-  wine=/usr/lib/wine/wine64 wine_dir=build/win64/surface/win32
+  wine=/usr/lib/wine/wine64 wine_dir=build/win64
   configure_and_build build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake \
     -DCMAKE_BUILD_TYPE=Release
 }

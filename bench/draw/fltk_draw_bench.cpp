@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "bench/draw/draw_bench.h"
-#include "surface/fltk/fltk_platform.h"
+#include "surface/x11/fltk_platform.h"
 
 namespace quorex::bench {
 namespace {
@@ -129,7 +129,7 @@ class XlibBaseline final : public Baseline {
 }  // namespace quorex::bench
 
 int main(int argc, char** argv) {
-  quorex::fltk::FltkPlatform platform("/S");
+  quorex::x11::FltkPlatform platform("/S");
   quorex::bench::XlibBaseline baseline;
   quorex::Platform& real = platform.Get();
   return quorex::bench::RunDrawBench("X11", real.windows, real.system, baseline, argc, argv);

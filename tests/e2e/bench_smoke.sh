@@ -25,7 +25,7 @@ check "its direct-draw baseline draws frames (no row at 0 frames/s)" \
   bash -c "! grep -q ' 0 frames/s' '$work/draw.txt'"
 
 echo "The show's pixels, covered and uncovered"
-"$build/bench/show_pixels_check" > "$work/pixels.txt"
+"$build/show_pixels_check" > "$work/pixels.txt"
 status=$?
 while IFS= read -r line; do
   case $line in
@@ -43,12 +43,12 @@ check "the whole-process probe sees a frame and an exit" \
 if [ -n "$windows" ]; then
   echo "The Windows programs under wine"
   prepare_wine "$work/prefix" > /dev/null || exit 1
-  "$wine" "$windows/bench/gdi_draw_bench.exe" 0.1 0 2 2> /dev/null | tr -d '\r' > "$work/gdi.txt"
+  "$wine" "$windows/gdi_draw_bench.exe" 0.1 0 2 2> /dev/null | tr -d '\r' > "$work/gdi.txt"
   rows=$(grep -cE \
     '^\| Drawing, GDI \(wine\) 1024x768 \| .* \| [0-9]+ frames/s \| [1-9][0-9]* frames/s \|' \
     "$work/gdi.txt")
   check "the GDI drawing benchmark prints five rows with both frame rates" test "$rows" -eq 5
-  for program in surface/win32/quorex.scr bench/bare_window.exe; do
+  for program in quorex.scr bare_window.exe; do
     "$build/bench/show_probe" "$wine" "$windows/$program" /S > "$work/probe.txt" 2> /dev/null
     check "the whole-process probe sees a frame and an exit of ${program##*/}" \
       grep -qE '^[0-9.]+ [0-9.]+ [0-9]+$' "$work/probe.txt"

@@ -161,7 +161,7 @@ check_switches_that_end() {
 dismiss() {
   xdotool windowfocus "$1" 2> /dev/null; sleep 0.2
   if [ "$2" = close ]; then
-    "$(dirname "${BASH_SOURCE[0]}")/wm_close.py" "$1"
+    "$(dirname "${BASH_SOURCE[0]}")/../helpers/x11/wm_close.py" "$1"
   else
     xdotool key "$2"
   fi

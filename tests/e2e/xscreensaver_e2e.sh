@@ -152,7 +152,7 @@ echo "The X server's own screen saver stays free"
 xset s 2
 deadline=$((SECONDS + 6)); state=""
 while [ $SECONDS -le $deadline ]; do
-  state=$(python3 "$here/x_saver_state.py"); [ "$state" = on ] && break; sleep 0.2
+  state=$(python3 "$here/../helpers/x11/x_saver_state.py"); [ "$state" = on ] && break; sleep 0.2
 done
 check "it activates after 2 s while the shows run (state $state)" [ "$state" = on ]
 check "the shows still run" [ "$(modes)" = "$first" ]

@@ -3,12 +3,12 @@
 #include <string_view>
 
 #include "fuzz_input.h"
-#include "surface/fltk/settings_format.h"
+#include "surface/posix/settings_format.h"
 
 namespace {
 
 using quorex::SettingText;
-using namespace quorex::fltk;
+using namespace quorex::posix;
 
 // The lines of `text` that the writer of `texts` does not own.
 std::vector<FileLine> OtherLines(std::string_view text, const std::vector<SettingText>& texts) {

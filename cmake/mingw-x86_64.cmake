@@ -1,10 +1,4 @@
-# Cross-compiles for 64-bit Windows (the end-to-end tests run it under wine64 where 32-bit programs cannot run) with Debian's mingw-w64 (package g++-mingw-w64-x86_64).
-set(CMAKE_SYSTEM_NAME Windows)
+# 64-bit Windows, which the end-to-end tests run under wine64 where 32-bit programs cannot run
+# (package g++-mingw-w64-x86-64).
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw.cmake)

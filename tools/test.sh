@@ -36,13 +36,23 @@ sanitized() {
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
 }
+# Everything that needs no toolkit builds and is tested without it.
+without_toolkit() {
+  configure_and_build build/no-toolkit -DCMAKE_BUILD_TYPE=Debug -DQUOREX_FLTK=OFF &&
+    ctest --test-dir build/no-toolkit --output-on-failure -j"$jobs"
+}
 windows_build() {
   configure_and_build build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
     -DCMAKE_BUILD_TYPE=Release -DQUOREX_BENCH=ON && tests/e2e/check_scr.sh build/win32/quorex.scr
 }
 # The Windows build the end-to-end tests run: the 32-bit one where this machine can run 32-bit
 # programs, else the 64-bit build of the same sources under wine64. Sets wine and wine_dir.
-choose_windows_build() {
+choose_# Everything that needs no toolkit builds and is tested without it.
+without_toolkit() {
+  configure_and_build build/no-toolkit -DCMAKE_BUILD_TYPE=Debug -DQUOREX_FLTK=OFF &&
+    ctest --test-dir build/no-toolkit --output-on-failure -j"$jobs"
+}
+windows_build() {
   wine=/usr/lib/wine/wine wine_dir=build/win32
   "$wine" --version > /dev/null 2>&1 && return 0
   echo "This kernel runs no 32-bit programs: testing the 64-bit build under wine64."
@@ -85,6 +95,7 @@ packages() {
 
 stage "Unit tests" native
 stage "Unit tests under ASan and UBSan" sanitized
+stage "Unit tests without the toolkit" without_toolkit
 stage "Windows build" windows_build
 stage "Linux end-to-end" linux_e2e
 stage "Display mode under xscreensaver" xscreensaver_e2e

@@ -22,6 +22,7 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
 # frames DELAY: frames per second and drawing requests per frame.
 frames() {
+  rm -f "$work/count"  # so that no "ready" of an earlier count is read before this one's
   "$build/bench/frame_counter" "$warmup" "$seconds" > "$work/count" &
   local counter=$! deadline=$((SECONDS + 10)) show_pid
   until grep -q ready "$work/count" 2> /dev/null; do

@@ -64,6 +64,7 @@ awk -v rate="$paced_rate" -v drawn="$paced_drawn" -v free="$free_rate" 'BEGIN {
   printf " 90 to 110 frames/s | %s |\n", (rate >= 90 && rate <= 110) ? "yes" : "no" }'
 awk -v show="$paced_show" -v server="$paced_server" -v fshow="$free_show" \
   -v fserver="$free_server" 'BEGIN {
-  printf "| CPU of quorex + Xvfb, display mode 1280x800 | mode 1, 5 lines, --delay 10000 (default) |"
+  printf "| CPU of quorex + Xvfb, display mode 1280x800 |"
+  printf " mode 1, 5 lines, --delay 10000 (default) |"
   printf " %.1f%% + %.1f%% of a core | --delay 0: %.1f%% + %.1f%% |", show, server, fshow, fserver
   printf " < 10%% of a core | %s |\n", (show + server < 10) ? "yes" : "no" }'

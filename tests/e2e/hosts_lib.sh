@@ -7,6 +7,7 @@ home=""
 user_dir=""
 user_path=/usr/bin:/bin   # PATH of the commands the user runs
 daemon=""         # PID of the xscreensaver daemon
+xorg_dir=""       # the folder of start_xorg_dummy's server
 
 # create_test_user PURPOSE: a new unprivileged user with an empty home, named after PURPOSE and
 # this process, so that suites running at once never share one.
@@ -48,6 +49,21 @@ as_user() {
 command_as_user() {
   timeout 10 runuser -u "$user" -- env -i PATH="$user_path" DISPLAY="$DISPLAY" HOME="$home" \
     USER="$user" LOGNAME="$user" "$@"
+}
+
+# dpkg_retry ARGS...: dpkg, retried for up to two minutes while another installation holds its
+# lock; its output is shown only when it fails.
+dpkg_retry() {
+  local deadline=$((SECONDS + 120)) status log
+  log=$(mktemp)
+  while :; do
+    dpkg "$@" > "$log" 2>&1; status=$?
+    grep -q 'lock' "$log" && [ $SECONDS -lt $deadline ] || break
+    sleep 2
+  done
+  [ $status -eq 0 ] || cat "$log"
+  rm -f "$log"
+  return $status
 }
 
 # start_xscreensaver: the xscreensaver daemon as the test user, once it answers
@@ -93,9 +109,16 @@ wait_shows() {
   shows; return 1
 }
 
+# modeline WIDTH HEIGHT: the timings of a mode of that size at about 60 Hz.
+modeline() {
+  echo $((($1 + 24) * ($2 + 3) * 60 / 1000000 + 1)) "$1" $(($1 + 8)) $(($1 + 16)) $(($1 + 24)) \
+    "$2" $(($2 + 1)) $(($2 + 2)) $(($2 + 3))
+}
+
 # start_xorg_dummy WxH+X+Y...: an Xorg server on the dummy video driver whose RandR outputs are
 # the given monitors, one output each, as toolkits that ask RandR for monitors see a desk of
-# several (a nested Xephyr shows them one output). DISPLAY becomes the new display. Its
+# several (a nested Xephyr shows them one output). The server starts with one output as wide as
+# the desk, so that the screen has the desk's size. DISPLAY becomes the new display. Its
 # configuration and log stay in a folder of its own, removed by stop_xorg_dummy.
 start_xorg_dummy() {
   local file head n width=0 height=0 size w h x y outputs
@@ -119,6 +142,7 @@ Section "Monitor"
   Identifier "monitor"
   HorizSync 5.0-1000.0
   VertRefresh 5.0-200.0
+  Modeline "desk" $(modeline "$width" "$height")
 EndSection
 Section "Screen"
   Identifier "screen"
@@ -127,6 +151,7 @@ Section "Screen"
   DefaultDepth 24
   SubSection "Display"
     Depth 24
+    Modes "desk"
     Virtual $width $height
   EndSubSection
 EndSection
@@ -137,11 +162,10 @@ EOT
   pids+=($!)
   n=$(wait_display_number "$file" $!) || { echo "Xorg did not start"; return 1; }
   export DISPLAY=":$n"
-  n=0 outputs=(--fb "${width}x$height")
+  n=0 outputs=()
   for head in "$@"; do
     size=${head%%+*}; w=${size%x*}; h=${size#*x}; x=${head#*+}; y=${x#*+}; x=${x%+*}
-    xrandr --newmode "quorex$n" $(((w + 24) * (h + 3) * 60 / 1000000 + 1)) \
-      "$w" $((w + 8)) $((w + 16)) $((w + 24)) "$h" $((h + 1)) $((h + 2)) $((h + 3)) &&
+    xrandr --newmode "quorex$n" $(modeline "$w" "$h") &&
       xrandr --addmode "DUMMY$n" "quorex$n" || return 1
     outputs+=(--output "DUMMY$n" --mode "quorex$n" --pos "${x}x$y")
     n=$((n + 1))
@@ -149,4 +173,73 @@ EOT
   xrandr "${outputs[@]}"
 }
 
-stop_xorg_dummy() { rm -rf "$xorg_dir"; }
+stop_xorg_dummy() { [ -z "$xorg_dir" ] || rm -rf "$xorg_dir"; xorg_dir=""; }
+
+# The window a host gave a show, and a window's place.
+window_of() { tr '\0' '\n' < "/proc/$1/environ" | sed -n 's/^XSCREENSAVER_WINDOW=//p'; }
+geometry_of() {  # WxH+X+Y of a window, in root coordinates
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    /Width:/ { w = $NF } /Height:/ { h = $NF } END { printf "%dx%d+%d+%d", w, h, x, y }'
+}
+# Pixels of a region (WxH+X+Y) of screenshots.
+lit_in() { convert "$1" -crop "$2" +repage -threshold 1% -format '%[fx:mean]' info:; }
+same_in() { [ "$(convert "$1" "$2" -crop "$3" +repage -compose difference -composite \
+  -format '%[fx:maxima]' info:)" = 0 ]; }
+differ_in() { ! same_in "$@"; }
+at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
+between() { awk -v a="$1" -v low="$2" -v high="$3" 'BEGIN { exit !(a >= low && a <= high) }'; }
+
+# check_shows_on_monitors HEAD...: once the host is active, one show per monitor (WxH+X+Y), each
+# drawing on the host's window that covers its monitor, lighting and changing that monitor and
+# no other: stopped, its monitor stands still while the others go on. The PIDs are left in
+# $shown, the last screenshot in "$user_dir/b.png".
+check_shows_on_monitors() {
+  local pid window geometry places=() mine other a="$user_dir/a.png" b="$user_dir/b.png"
+  shown=$(wait_shows $# 15)
+  check "$# monitors, $# shows (${shown//$'\n'/ })" [ "$(echo "$shown" | grep -c .)" -eq $# ]
+  for pid in $shown; do
+    window=$(window_of "$pid")
+    geometry=$(geometry_of "$window")
+    places+=("$geometry")
+    check "show $pid draws on the host's window $window ($geometry), one monitor's" \
+      bash -c "printf '%s\n' $* | grep -qx '$geometry'"
+  done
+  check "the shows draw on different monitors" \
+    [ "$(printf '%s\n' "${places[@]}" | sort -u | grep -c .)" -eq $# ]
+  for pid in $shown; do
+    mine=$(geometry_of "$(window_of "$pid")")
+    shot "$a"; sleep 0.7; shot "$b"
+    check "show $pid lights its monitor (lit $(lit_in "$b" "$mine"))" \
+      at_least "$(lit_in "$b" "$mine")" 0.002
+    check "show $pid changes its monitor within a second" differ_in "$a" "$b" "$mine"
+    kill -STOP "$pid"; sleep 0.3
+    shot "$a"; sleep 0.7; shot "$b"
+    kill -CONT "$pid"
+    check "with $pid stopped its monitor stands still" same_in "$a" "$b" "$mine"
+    for other in "${places[@]}"; do
+      [ "$other" = "$mine" ] ||
+        check "with $pid stopped monitor $other still changes" differ_in "$a" "$b" "$other"
+    done
+  done
+}
+
+# cpu_seconds PID...: the processor time the processes have used so far, in seconds.
+cpu_seconds() {
+  local pid ticks=0
+  for pid in "$@"; do ticks=$((ticks + $(awk '{ print $14 + $15 }' "/proc/$pid/stat"))); done
+  awk -v t="$ticks" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.3f", t / hz }'
+}
+
+# check_paced XSERVER PID...: each show's window changes about 100 times a second, counted from
+# outside, and the shows and the X server together use well under one core.
+check_paced() {
+  local server=$1 pid rate before after load; shift
+  for pid in "$@"; do
+    rate=$(python3 "$(dirname "${BASH_SOURCE[0]}")/../helpers/x11/update_rate.py" \
+      "$(window_of "$pid")" 2)
+    check "show $pid: about 100 frames/s on its window ($rate)" between "$rate" 60 150
+  done
+  before=$(cpu_seconds "$server" "$@"); sleep 3; after=$(cpu_seconds "$server" "$@")
+  load=$(awk -v a="$before" -v b="$after" 'BEGIN { printf "%.2f", (b - a) / 3 }')
+  check "the shows and the X server use $load of a core, below 0.3" between "$load" 0 0.3
+}

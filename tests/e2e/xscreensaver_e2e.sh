@@ -46,37 +46,19 @@ mkdir -p "$home/.config/Quorex"
 printf '[Options]\nAction=6\nLineCount=30\nLineWidth=2\n' > "$home/.config/Quorex/settings.ini"
 chown -R "$user" "$home/.config"
 
-window_of() { tr '\0' '\n' < "/proc/$1/environ" | sed -n 's/^XSCREENSAVER_WINDOW=//p'; }
-geometry_of() {  # WxH+X+Y of a window, in root coordinates
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-    /Width:/ { w = $NF } /Height:/ { h = $NF } END { printf "%dx%d+%d+%d", w, h, x, y }'
-}
-lit_in() { convert "$1" -crop "$2" +repage -threshold 1% -format '%[fx:mean]' info:; }
-same_in() { [ "$(convert "$1" "$2" -crop "$3" +repage -compose difference -composite \
-  -format '%[fx:maxima]' info:)" = 0 ]; }
-differ_in() { ! same_in "$@"; }
-at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
-
 echo "The daemon runs one show per monitor"
 start_xscreensaver || { summary xscreensaver; exit 1; }
 command_as_user xscreensaver-command -activate > /dev/null
-first=$(wait_shows 2 10)
-check "two monitors, two processes (${first//$'\n'/ })" [ "$(echo "$first" | grep -c .)" -eq 2 ]
-sleep 3
-check "no relaunch: the same processes 3 s later" [ "$(shows)" = "$first" ]
-
-geometries=()
+check_shows_on_monitors "${heads[@]}"
+first=$shown
+sleep 1
+check "no relaunch: the same processes after those checks" [ "$(shows)" = "$first" ]
 for pid in $first; do
   window=$(window_of "$pid")
-  geometry=$(geometry_of "$window")
-  geometries+=("$geometry")
-  check "process $pid draws on the daemon's window $window ($geometry), one monitor's" \
-    bash -c "printf '%s\n' ${heads[*]} | grep -qx '$geometry'"
   labelled=$(xdotool search --pid "$pid" 2> /dev/null | while read -r id; do printf '0x%X\n' "$id"; done |
     grep -vix "$window")
   check "process $pid shows no window of its own${labelled:+ ($labelled)}" [ -z "$labelled" ]
 done
-check "the two processes draw on different monitors" [ "${geometries[0]}" != "${geometries[1]:-}" ]
 # Windows belong to the client that made them: their ids carry its resource base.
 bases=$(xwininfo -root -tree | grep -o '^ *0x[0-9a-f]*' |
   while read -r id; do printf '0x%x\n' $((id & ~0x1fffff)); done | sort -u)
@@ -85,23 +67,7 @@ daemon_bases=$(for pid in $first; do w=$(window_of "$pid"); printf '0x%x\n' $((w
     while read -r id; do printf '0x%x\n' $((id & ~0x1fffff)); done)
 check "every window on the display is the daemon's" \
   bash -c "[ -z \"\$(comm -23 <(echo '$bases') <(echo '$daemon_bases' | sort -u))\" ]"
-
-for pid in $first; do
-  mine=${geometries[0]}; other=${geometries[1]:-}
-  [ "$(geometry_of "$(window_of "$pid")")" = "$other" ] && { mine=$other; other=${geometries[0]}; }
-  shot "$work/a.png"; sleep 0.7; shot "$work/b.png"
-  lit=$(lit_in "$work/b.png" "$mine")
-  check "process $pid lights its monitor (lit $lit)" at_least "$lit" 0.002
-  check "process $pid changes its monitor within a second" differ_in "$work/a.png" "$work/b.png" "$mine"
-  # Stopped, its monitor freezes while the other goes on: each draws on its own monitor only.
-  kill -STOP "$pid"; sleep 0.3
-  shot "$work/a.png"; sleep 0.7; shot "$work/b.png"
-  kill -CONT "$pid"
-  check "with $pid stopped its monitor stands still" same_in "$work/a.png" "$work/b.png" "$mine"
-  check "with $pid stopped the other monitor still changes" \
-    differ_in "$work/a.png" "$work/b.png" "$other"
-done
-[ -n "${QUOREX_SCREENSHOTS:-}" ] && cp "$work/b.png" "$QUOREX_SCREENSHOTS/xscreensaver-two-monitors.png"
+[ -n "${QUOREX_SCREENSHOTS:-}" ] && cp "$user_dir/b.png" "$QUOREX_SCREENSHOTS/xscreensaver-two-monitors.png"
 
 echo "The X server's own screen saver stays free"
 xset s 2

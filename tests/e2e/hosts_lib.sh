@@ -20,12 +20,13 @@ create_test_user() {
   mkdir "$user_dir/run" && chown "$user" "$user_dir/run"
 }
 
-# remove_test_user: ends the user's processes, each by its PID, and removes the user, its home
-# and its folder.
+# remove_test_user: ends the user's processes, each by its PID, and removes the user, its home,
+# its folder and what its programs left in the temporary folders (a session bus's socket, say).
 remove_test_user() {
   local pid
   [ -n "$user" ] || return 0
   for pid in $(pgrep -u "$user"); do kill -9 "$pid" 2> /dev/null; done
+  find /tmp /var/tmp /dev/shm -mindepth 1 -maxdepth 1 -user "$user" -exec rm -rf {} + 2> /dev/null
   userdel -r "$user" > /dev/null 2>&1
   rm -rf "$user_dir"
   user="" home="" user_dir="" daemon=""
@@ -38,7 +39,7 @@ as_user() {
   local name=$1 pidfile="$user_dir/run/$1.pid" deadline=$((SECONDS + 10)); shift
   rm -f "$pidfile"
   runuser -u "$user" -- env -i PATH="$user_path" DISPLAY="$DISPLAY" HOME="$home" USER="$user" \
-    LOGNAME="$user" sh -c 'echo $$ > "$0"; exec "$@"' "$pidfile" "$@" > "$user_dir/$name.log" 2>&1 &
+    LOGNAME="$user" /bin/sh -c 'echo $$ > "$0"; exec "$@"' "$pidfile" "$@" > "$user_dir/$name.log" 2>&1 &
   pids+=($!)
   while [ ! -s "$pidfile" ] && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
   started=$(cat "$pidfile" 2> /dev/null) && [ -n "$started" ] || return 1

@@ -48,8 +48,15 @@ new_user() {
 # Ends the displays and processes of one host before the next.
 next_host() { stop_all; pids=(); remove_test_user; stop_xorg_dummy; unset OUTER_DISPLAY; }
 
+# The daemon runs Quorex and no other display mode.
+check_only_quorex() {
+  local others
+  others=$(ps -u "$user" -o comm= | grep -v -e '^xscreensaver' -e '^quorex$')
+  check "the daemon runs no other display mode${others:+ ($others)}" [ -z "$others" ]
+}
+
 check_xscreensaver() {
-  local server others
+  local server
   echo "xscreensaver, from an account with no ~/.xscreensaver"
   start_xvfb 1200x560
   start_xephyr "${heads[@]}" || { fail "a two-head display"; return; }
@@ -60,11 +67,33 @@ check_xscreensaver() {
   start_xscreensaver || return
   command_as_user xscreensaver-command -activate > /dev/null
   check_shows_on_monitors "${heads[@]}"
-  others=$(ps -u "$user" -o comm= | grep -v -e '^xscreensaver' -e '^quorex$')
-  check "the daemon runs no other display mode${others:+ ($others)}" [ -z "$others" ]
+  check_only_quorex
   check_paced "$server" $shown
   xdotool key a
   check "every show ends within 2 s of a key" all_ended_within 2 $shown
+}
+
+# written_by_settings: a ~/.xscreensaver as xscreensaver-settings writes it, on "Random Screen
+# Saver" over the daemon's own list of display modes.
+written_by_settings() {
+  printf '# XScreenSaver Preferences File\n\ntimeout:\t0:10:00\nlock:\t\tFalse\n'
+  printf 'mode:\t\trandom\nselected:\t-1\n\n'
+  sed -n '/^\*programs:/,/^$/ { s/^\*programs:/programs:/; p; }' /etc/X11/app-defaults/XScreenSaver
+}
+
+check_xscreensaver_over_settings() {
+  echo "xscreensaver, the recipe added to a ~/.xscreensaver that xscreensaver-settings wrote"
+  start_xvfb 800x600
+  new_user xse || return
+  written_by_settings > "$home/.xscreensaver"
+  chown "$user:" "$home/.xscreensaver"
+  check "the recipe runs" follow xscreensaver
+  start_xscreensaver || return
+  command_as_user xscreensaver-command -activate > /dev/null
+  check_shows_on_monitors 800x600+0+0
+  check_only_quorex
+  xdotool key a
+  check "the show ends within 2 s of a key" all_ended_within 2 $shown
 }
 
 check_mate() {
@@ -114,6 +143,7 @@ check_xsecurelock() {
 echo "The package"
 check "dpkg -i installs it" dpkg_retry -i "$deb"
 check_xscreensaver; next_host
+check_xscreensaver_over_settings; next_host
 check_mate; next_host
 check_xsecurelock; next_host
 summary "Screen-saver hosts"

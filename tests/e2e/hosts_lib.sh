@@ -25,7 +25,10 @@ create_test_user() {
 remove_test_user() {
   local pid
   [ -n "$user" ] || return 0
+  local deadline=$((SECONDS + 5))
   for pid in $(pgrep -u "$user"); do kill -9 "$pid" 2> /dev/null; done
+  # userdel refuses a user whose processes still run.
+  while pgrep -u "$user" > /dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
   find /tmp /var/tmp /dev/shm -mindepth 1 -maxdepth 1 -user "$user" -exec rm -rf {} + 2> /dev/null
   userdel -r "$user" > /dev/null 2>&1
   rm -rf "$user_dir"

@@ -7,7 +7,8 @@ test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev libxtst-dev xv
   x11-utils x11-xserver-utils xserver-xephyr libxfixes-dev bc g++-mingw-w64-i686 g++-mingw-w64-x86-64
   binutils-mingw-w64-i686 wine wine64 fonts-wine xclip
   wine32:i386 clang libclang-rt-14-dev python3 xscreensaver procps
-  mate-screensaver xsecurelock xserver-xorg-core xserver-xorg-video-dummy dbus dbus-x11 strace)
+  mate-screensaver xsecurelock xserver-xorg-core xserver-xorg-video-dummy dbus
+  libglib2.0-bin dconf-gsettings-backend libxdamage1)
 # The Debian package and the Windows archive, and their checks (lintian, man, the desktop entry,
 # the daemon).
 package_packages=("${run_packages[@]}" dpkg-dev lintian file unzip man-db g++-mingw-w64-i686

@@ -97,7 +97,7 @@ check_xscreensaver_over_settings() {
 }
 
 check_mate() {
-  local bus mate
+  local bus deadline
   echo "MATE's screensaver, in a session bus"
   start_xorg_dummy "${heads[@]}" || { fail "an Xorg server with two monitors"; return; }
   new_user mate || return
@@ -123,7 +123,7 @@ check_mate() {
 }
 
 check_xsecurelock() {
-  local locker
+  local locker deadline
   echo "xsecurelock"
   start_xorg_dummy "${heads[@]}" || { fail "an Xorg server with two monitors"; return; }
   new_user xsl || return

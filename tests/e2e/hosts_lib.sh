@@ -23,9 +23,8 @@ create_test_user() {
 # remove_test_user: ends the user's processes, each by its PID, and removes the user, its home,
 # its folder and what its programs left in the temporary folders (a session bus's socket, say).
 remove_test_user() {
-  local pid
+  local pid deadline=$((SECONDS + 5))
   [ -n "$user" ] || return 0
-  local deadline=$((SECONDS + 5))
   for pid in $(pgrep -u "$user"); do kill -9 "$pid" 2> /dev/null; done
   # userdel refuses a user whose processes still run.
   while pgrep -u "$user" > /dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.05; done

@@ -1,5 +1,6 @@
 # The Debian package: the program, its link in the xscreensaver daemon's folder of display modes,
-# the settings page of xscreensaver-settings, the manual page, the copyright and the changelog.
+# the settings page of xscreensaver-settings, the desktop entry MATE's and Xfce's screen savers
+# list, the manual page, the copyright and the changelog.
 include(GNUInstallDirs)
 set(hack_dir ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
 set(doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/quorex)
@@ -18,6 +19,9 @@ file(CREATE_LINK ${link_target} ${CMAKE_CURRENT_BINARY_DIR}/hack/quorex SYMBOLIC
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/hack/quorex DESTINATION ${hack_dir})
 
 install(FILES linux/quorex.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/xscreensaver/config)
+# mate-screensaver runs only programs from the folders it knows: the entry names the link in the
+# daemon's folder, not /usr/bin/quorex.
+install(FILES linux/quorex.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications/screensavers)
 install(FILES linux/copyright DESTINATION ${doc_dir})
 
 # Debian wants both compressed at the highest level and without a time stamp.

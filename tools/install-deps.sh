@@ -6,10 +6,13 @@ run_packages=(cmake g++ make libfltk1.3-dev libx11-dev libxss-dev libxrandr-dev)
 test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev libxtst-dev xvfb xdotool imagemagick
   x11-utils x11-xserver-utils xserver-xephyr libxfixes-dev bc g++-mingw-w64-i686 g++-mingw-w64-x86-64
   binutils-mingw-w64-i686 wine wine64 fonts-wine xclip
-  wine32:i386 clang libclang-rt-14-dev python3 xscreensaver procps)
-# The Debian package and the Windows archive, and their checks (lintian, man, the daemon).
+  wine32:i386 clang libclang-rt-14-dev python3 xscreensaver procps
+  mate-screensaver xsecurelock xserver-xorg-core xserver-xorg-video-dummy dbus
+  libglib2.0-bin dconf-gsettings-backend libxdamage1)
+# The Debian package and the Windows archive, and their checks (lintian, man, the desktop entry,
+# the daemon).
 package_packages=("${run_packages[@]}" dpkg-dev lintian file unzip man-db g++-mingw-w64-i686
-  binutils-mingw-w64-i686 xscreensaver xvfb x11-xserver-utils imagemagick procps)
+  binutils-mingw-w64-i686 xscreensaver xvfb x11-xserver-utils imagemagick procps desktop-file-utils)
 test_packages+=("${package_packages[@]}")
 
 case "${1:-test}" in

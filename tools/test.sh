@@ -3,8 +3,9 @@
 # UndefinedBehaviorSanitizer), the Windows build's checks, the end-to-end tests of the Linux
 # program on Xvfb and on displays of several monitors, of its display mode under the xscreensaver
 # daemon and of the Windows program under wine (also on several monitors), the Debian package and
-# the Windows archive (built, installed, run by the xscreensaver daemon, removed), and the fuzzers
-# for a bounded time.
+# the Windows archive (built, installed, run by the xscreensaver daemon, removed), the installed
+# display mode under xscreensaver, MATE's screensaver and xsecurelock as a new user sets them up,
+# and the fuzzers for a bounded time.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh test || exit 1
@@ -92,6 +93,12 @@ packages() {
   tools/package.sh build/package && tests/e2e/package_e2e.sh build/package/quorex_1.0.0_amd64.deb \
     build/package/quorex-1.0.0-win32.zip
 }
+# The hosts look for the program where the package puts it: the package is built (again, if the
+# packages stage has not) and installed for the test.
+hosts_e2e() {
+  tools/package.sh build/package > /dev/null &&
+    timeout 400 tests/e2e/hosts_e2e.sh build/package/quorex_1.0.0_amd64.deb
+}
 
 stage "Unit tests" native
 stage "Unit tests under ASan and UBSan" sanitized
@@ -102,6 +109,7 @@ stage "Display mode under xscreensaver" xscreensaver_e2e
 stage "Benchmark smoke run" bench_smoke
 stage "Windows end-to-end" windows_e2e
 stage "Packages" packages
+stage "Screen-saver hosts: xscreensaver, MATE, xsecurelock" hosts_e2e
 stage "Multi-monitor end-to-end" monitors_e2e
 stage "Settings store end-to-end, Linux" store_e2e
 stage "Settings store end-to-end, Windows" store_windows_e2e

@@ -5,34 +5,28 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
+. "$here/hosts_lib.sh"
 deb=$(realpath "$1")
 zip=$(realpath "$2")
-user=quorex-pkg-test
 hack=/usr/libexec/xscreensaver/quorex
-installed_files=(/usr/bin/quorex "$hack" /usr/share/xscreensaver/config/quorex.xml
+entry=/usr/share/applications/screensavers/quorex.desktop
+installed_files=(/usr/bin/quorex "$hack" /usr/share/xscreensaver/config/quorex.xml "$entry"
   /usr/share/man/man6/quorex.6.gz /usr/share/doc/quorex/copyright /usr/share/doc/quorex/changelog.gz)
 work=$(mktemp -d)
-daemon=""
 
 cleanup() {
-  [ -n "$daemon" ] && kill "$daemon" 2> /dev/null
   stop_all
-  remove_user
+  remove_test_user
   dpkg-query -W quorex > /dev/null 2>&1 && dpkg_retry -r quorex > /dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# dpkg_retry ARGS...: dpkg, retried for up to two minutes while another installation holds its lock.
-dpkg_retry() {
-  local deadline=$((SECONDS + 120)) status
-  while :; do
-    dpkg "$@" > "$work/dpkg.log" 2>&1; status=$?
-    grep -q 'lock' "$work/dpkg.log" && [ $SECONDS -lt $deadline ] || break
-    sleep 2
-  done
-  [ $status -eq 0 ] || cat "$work/dpkg.log"
-  return $status
+# desktop_entry_valid: desktop-file-validate finds nothing but hints in the installed entry.
+desktop_entry_valid() {
+  desktop-file-validate "$entry" > "$work/desktop.log" 2>&1
+  sed 's/^/    desktop-file-validate: /' "$work/desktop.log"
+  ! grep -v ': hint: ' "$work/desktop.log" | grep -q .
 }
 
 installed() { [ "$(dpkg-query -W -f='${db:Status-Status}' quorex 2> /dev/null)" = installed ]; }
@@ -61,6 +55,9 @@ check_installed_files() {
   check "dpkg reports it installed" installed
   for file in "${installed_files[@]}"; do check "$file is installed" test -e "$file"; done
   check "the display mode is a relative link" [ "$(readlink "$hack")" = ../../bin/quorex ]
+  check "desktop-file-validate accepts the desktop entry" desktop_entry_valid
+  check "the desktop entry starts the display mode from the daemon's folder, on the root window" \
+    grep -qx "Exec=$hack --root" "$entry"
   check "the link resolves to the program" [ "$(readlink -f "$hack")" = /usr/bin/quorex ]
   check "man finds the page in section 6" [ "$(man -w quorex)" = /usr/share/man/man6/quorex.6.gz ]
   page=$(MANWIDTH=100 man --warnings -l /usr/share/man/man6/quorex.6.gz 2> "$work/man.err")
@@ -73,34 +70,12 @@ check_installed_files() {
 }
 
 add_user() {
-  id "$user" > /dev/null 2>&1 || useradd --create-home --shell /bin/sh "$user" || return 1
-  home=$(getent passwd "$user" | cut -d: -f6)
+  create_test_user pkg || return 1
   # The daemon's settings: only Quorex as it is written in a user's list, no lock, no fading.
   printf '%s\n' 'mode: one' 'selected: 0' 'lock: False' 'splash: False' 'fade: False' \
     'unfade: False' 'timeout: 0:30:00' 'cycle: 0:30:00' 'dpmsEnabled: False' \
     'grabDesktopImages: False' 'programs: quorex --root' > "$home/.xscreensaver"
   chown "$user:" "$home/.xscreensaver"
-  rm -f "$home/daemon.pid"
-}
-
-remove_user() {
-  local pid
-  id "$user" > /dev/null 2>&1 || return 0
-  for pid in $(pgrep -u "$user"); do kill -9 "$pid" 2> /dev/null; done
-  userdel -r "$user" > /dev/null 2>&1
-}
-
-as_user() { runuser -u "$user" -- env -i HOME="$home" DISPLAY="$DISPLAY" PATH=/usr/local/sbin "$@"; }
-
-# The one quorex process of the test user, once there is one (within SECONDS).
-wait_hack() {
-  local deadline=$((SECONDS + $1)) pid
-  while [ $SECONDS -le $deadline ]; do
-    pid=$(pgrep -u "$user" -x quorex | head -n 1)
-    [ -n "$pid" ] && { echo "$pid"; return 0; }
-    sleep 0.1
-  done
-  return 1
 }
 
 # found_through_hack_dir PID: the process runs the installed program, and its PATH (which holds
@@ -115,30 +90,22 @@ found_through_hack_dir() {
 
 changed() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" != 0 ]; }
 
-# start_daemon: the daemon as the test user. It refuses to run display modes as root. Its PATH
-# leaves out /usr/bin, so that it can only find quorex in its folder of display modes, which it
-# puts first.
+activate() { command_as_user /usr/bin/xscreensaver-command -activate > /dev/null; }
+
+# start_daemon: the daemon as the test user, activated. Its PATH leaves out /usr/bin, so that it
+# can only find quorex in its folder of display modes, which it puts first.
 start_daemon() {
-  local deadline=$((SECONDS + 10))
-  as_user /bin/sh -c 'echo $$ > "$HOME/daemon.pid"; exec /usr/bin/xscreensaver -no-splash -verbose' \
-    > "$work/daemon.log" 2>&1 &
-  pids+=($!)
-  until daemon=$(cat "$home/daemon.pid" 2> /dev/null) && [ -n "$daemon" ]; do
-    [ $SECONDS -lt $deadline ] || { fail "the daemon starts"; return 1; }
-    sleep 0.1
-  done
-  until as_user /usr/bin/xscreensaver-command -activate > /dev/null 2>&1; do
-    [ $SECONDS -lt $deadline ] || { fail "the daemon answers xscreensaver-command"; return 1; }
-    sleep 0.2
-  done
+  user_path=/usr/local/sbin
+  start_xscreensaver || return 1
+  check "the daemon answers xscreensaver-command -activate" activate
 }
 
 # check_display_mode: after the activation, one quorex from the daemon's folder draws, changing
 # pixels, until the daemon ends.
 check_display_mode() {
   local pid lit
-  if ! pid=$(wait_hack 10); then
-    fail "the daemon starts quorex"; grep -E '"quorex|\(quorex\)' "$work/daemon.log" | sed 's/^/    daemon: /'
+  if ! pid=$(wait_shows 1 10); then
+    fail "the daemon starts quorex"; grep -E '"quorex|\(quorex\)' "$user_dir/daemon.log" | sed 's/^/    daemon: /'
     return
   fi
   ok "the daemon starts quorex"
@@ -151,8 +118,8 @@ check_display_mode() {
   check "it draws on the daemon's window" awk -v f="$lit" 'BEGIN { exit !(f > 0.0005) }'
   check "the picture changes within a second" changed "$work/a.png" "$work/b.png"
   kill "$daemon"
-  check "the daemon ends" wait_exit "${pids[-1]}" 5
-  check "quorex ends with the daemon" wait_exit "$pid" 2
+  check "the daemon ends" all_ended_within 5 "$daemon"
+  check "quorex ends with the daemon" all_ended_within 2 "$pid"
 }
 
 check_daemon_runs_display_mode() {
@@ -161,10 +128,8 @@ check_daemon_runs_display_mode() {
   start_xvfb 800x600
   xhost "+SI:localuser:$user" > /dev/null
   start_daemon && check_display_mode
-  [ -n "$daemon" ] && kill "$daemon" 2> /dev/null
-  daemon=""
   stop_all; pids=()
-  remove_user
+  remove_test_user
 }
 
 check_removal() {

@@ -5,26 +5,19 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
+. "$here/hosts_lib.sh"
 [ "$(id -u)" -eq 0 ] || { echo "needs root, to create the test user"; exit 1; }
 
-user=quorex-xss-test
-created_user=""
-if ! id "$user" > /dev/null 2>&1; then
-  useradd --create-home --shell /bin/sh "$user" || { echo "cannot create $user"; exit 1; }
-  created_user=$user
-fi
-home=$(getent passwd "$user" | cut -d: -f6)
+create_test_user xss || { echo "cannot create a test user"; exit 1; }
 work=$(mktemp -d)
 chmod 755 "$work"
-mkdir "$work/run" && chown "$user" "$work/run"
 # The user may not reach the build folder: the program goes where it can.
 program="$work/quorex"
 cp "$1" "$program" && chmod 755 "$program"
 cleanup() {
   stop_all
+  remove_test_user
   rm -rf "$work"
-  if [ -n "$created_user" ]; then userdel -r "$created_user" 2> /dev/null; else
-    rm -f "$home/.xscreensaver"; fi
 }
 trap cleanup EXIT
 
@@ -53,75 +46,19 @@ mkdir -p "$home/.config/Quorex"
 printf '[Options]\nAction=6\nLineCount=30\nLineWidth=2\n' > "$home/.config/Quorex/settings.ini"
 chown -R "$user" "$home/.config"
 
-# as_user NAME COMMAND...: runs COMMAND as the test user in the background; its own PID (not
-# runuser's) is in $started.
-as_user() {
-  local name=$1 pidfile="$work/run/$1.pid" deadline=$((SECONDS + 10)); shift
-  runuser -u "$user" -- env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" HOME="$home" USER="$user" \
-    LOGNAME="$user" sh -c 'echo $$ > "$0"; exec "$@"' "$pidfile" "$@" > "$work/$name.log" 2>&1 &
-  pids+=($!)
-  while [ ! -s "$pidfile" ] && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
-  started=$(cat "$pidfile" 2> /dev/null) || return 1
-  pids+=("$started")
-}
-command_as_user() {
-  timeout 10 runuser -u "$user" -- env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" HOME="$home" "$@"
-}
-
-# A zombie whose parent has gone counts as ended.
-alive() { local s; s=$(ps -o stat= -p "$1" 2> /dev/null) && [ "${s:0:1}" != Z ]; }
-all_ended_within() {  # all_ended_within SECONDS PID...
-  local deadline pid
-  deadline=$(awk -v s="$1" -v n="$(date +%s%N)" 'BEGIN { printf "%.0f", n + s * 1e9 }'); shift
-  for pid in "$@"; do
-    while alive "$pid"; do [ "$(date +%s%N)" -gt "$deadline" ] && return 1; sleep 0.02; done
-  done
-}
-modes() { local pid; for pid in $(pgrep -u "$user" -x quorex); do alive "$pid" && echo "$pid"; done | sort; }
-wait_modes() {  # wait_modes COUNT SECONDS: the PIDs once COUNT modes run
-  local deadline=$((SECONDS + $2)) list
-  while [ $SECONDS -le $deadline ]; do
-    list=$(modes)
-    [ "$(echo "$list" | grep -c .)" -ge "$1" ] && { sleep 0.5; modes; return 0; }
-    sleep 0.1
-  done
-  modes; return 1
-}
-window_of() { tr '\0' '\n' < "/proc/$1/environ" | sed -n 's/^XSCREENSAVER_WINDOW=//p'; }
-geometry_of() {  # WxH+X+Y of a window, in root coordinates
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-    /Width:/ { w = $NF } /Height:/ { h = $NF } END { printf "%dx%d+%d+%d", w, h, x, y }'
-}
-lit_in() { convert "$1" -crop "$2" +repage -threshold 1% -format '%[fx:mean]' info:; }
-same_in() { [ "$(convert "$1" "$2" -crop "$3" +repage -compose difference -composite \
-  -format '%[fx:maxima]' info:)" = 0 ]; }
-differ_in() { ! same_in "$@"; }
-at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
-
 echo "The daemon runs one show per monitor"
-as_user daemon xscreensaver -no-splash -verbose || { fail "the daemon starts"; summary xscreensaver; exit 1; }
-deadline=$((SECONDS + 15))
-until command_as_user xscreensaver-command -time > /dev/null 2>&1; do
-  [ $SECONDS -gt $deadline ] && break; sleep 0.2
-done
+start_xscreensaver || { summary xscreensaver; exit 1; }
 command_as_user xscreensaver-command -activate > /dev/null
-first=$(wait_modes 2 10)
-check "two monitors, two processes (${first//$'\n'/ })" [ "$(echo "$first" | grep -c .)" -eq 2 ]
-sleep 3
-check "no relaunch: the same processes 3 s later" [ "$(modes)" = "$first" ]
-
-geometries=()
+check_shows_on_monitors "${heads[@]}"
+first=$shown
+sleep 1
+check "no relaunch: the same processes after those checks" [ "$(shows)" = "$first" ]
 for pid in $first; do
   window=$(window_of "$pid")
-  geometry=$(geometry_of "$window")
-  geometries+=("$geometry")
-  check "process $pid draws on the daemon's window $window ($geometry), one monitor's" \
-    bash -c "printf '%s\n' ${heads[*]} | grep -qx '$geometry'"
   labelled=$(xdotool search --pid "$pid" 2> /dev/null | while read -r id; do printf '0x%X\n' "$id"; done |
     grep -vix "$window")
   check "process $pid shows no window of its own${labelled:+ ($labelled)}" [ -z "$labelled" ]
 done
-check "the two processes draw on different monitors" [ "${geometries[0]}" != "${geometries[1]:-}" ]
 # Windows belong to the client that made them: their ids carry its resource base.
 bases=$(xwininfo -root -tree | grep -o '^ *0x[0-9a-f]*' |
   while read -r id; do printf '0x%x\n' $((id & ~0x1fffff)); done | sort -u)
@@ -130,23 +67,7 @@ daemon_bases=$(for pid in $first; do w=$(window_of "$pid"); printf '0x%x\n' $((w
     while read -r id; do printf '0x%x\n' $((id & ~0x1fffff)); done)
 check "every window on the display is the daemon's" \
   bash -c "[ -z \"\$(comm -23 <(echo '$bases') <(echo '$daemon_bases' | sort -u))\" ]"
-
-for pid in $first; do
-  mine=${geometries[0]}; other=${geometries[1]:-}
-  [ "$(geometry_of "$(window_of "$pid")")" = "$other" ] && { mine=$other; other=${geometries[0]}; }
-  shot "$work/a.png"; sleep 0.7; shot "$work/b.png"
-  lit=$(lit_in "$work/b.png" "$mine")
-  check "process $pid lights its monitor (lit $lit)" at_least "$lit" 0.002
-  check "process $pid changes its monitor within a second" differ_in "$work/a.png" "$work/b.png" "$mine"
-  # Stopped, its monitor freezes while the other goes on: each draws on its own monitor only.
-  kill -STOP "$pid"; sleep 0.3
-  shot "$work/a.png"; sleep 0.7; shot "$work/b.png"
-  kill -CONT "$pid"
-  check "with $pid stopped its monitor stands still" same_in "$work/a.png" "$work/b.png" "$mine"
-  check "with $pid stopped the other monitor still changes" \
-    differ_in "$work/a.png" "$work/b.png" "$other"
-done
-[ -n "${QUOREX_SCREENSHOTS:-}" ] && cp "$work/b.png" "$QUOREX_SCREENSHOTS/xscreensaver-two-monitors.png"
+[ -n "${QUOREX_SCREENSHOTS:-}" ] && cp "$user_dir/b.png" "$QUOREX_SCREENSHOTS/xscreensaver-two-monitors.png"
 
 echo "The X server's own screen saver stays free"
 xset s 2
@@ -155,14 +76,14 @@ while [ $SECONDS -le $deadline ]; do
   state=$(python3 "$here/../helpers/x11/x_saver_state.py"); [ "$state" = on ] && break; sleep 0.2
 done
 check "it activates after 2 s while the shows run (state $state)" [ "$state" = on ]
-check "the shows still run" [ "$(modes)" = "$first" ]
+check "the shows still run" [ "$(shows)" = "$first" ]
 
 echo "A key ends the shows"
 xdotool key a
 check "every show ends within 2 s of a key" all_ended_within 2 $first
 xset s 0
 sleep 1
-check "and none is started again" [ -z "$(modes)" ]
+check "and none is started again" [ -z "$(shows)" ]
 
 echo "The preview pane of the settings program"
 as_user settings xscreensaver-settings
@@ -170,7 +91,7 @@ settings=$started
 preview=""
 deadline=$((SECONDS + 20))
 while [ -z "$preview" ] && [ $SECONDS -le $deadline ]; do
-  preview=$(modes | head -n 1); sleep 0.2
+  preview=$(shows | head -n 1); sleep 0.2
 done
 pane=""
 [ -n "$preview" ] &&

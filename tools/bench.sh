@@ -85,7 +85,7 @@ for count in 1 1000 99999999999; do
       $3 / 1024, $3 < 32768 ? "yes" : "no" }'
 done
 
-prepare_wine "$work/prefix" > /dev/null || exit 1
+use_wine "$wine" "$work/prefix" > /dev/null || exit 1
 # A wine server serves one X display: a new one for each screen size.
 for display in "$small_display" "$large_display"; do
   wineserver -k 2> /dev/null; wineserver -w

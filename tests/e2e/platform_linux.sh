@@ -1,8 +1,9 @@
 # The suites' adapter for the Linux program: where its settings live, how it starts and, given
 # the x_window_tool, how the X server's screen saver shows whether activation is on. The
 # functions every adapter defines: store, stored, clear_settings, start_show, activation_on,
-# end_platform, and the seconds "opening" (a first show's window), "settle" (show before its
-# picture is judged), "quick" (a switch that ends at once) and "closing" (the dialog's close).
+# end_platform, and the seconds "opening" (a first show's window, the dialog), "settle" (show
+# or dialog before its picture is judged), "quick" (a switch that ends at once, a message box
+# that opens), "closing" (the dialog's close) and "storing" (OK's save and close).
 
 # use_linux_program PROGRAM WORK [X_WINDOW_TOOL]: the program, its settings under WORK.
 use_linux_program() {
@@ -11,7 +12,7 @@ use_linux_program() {
   x_window_tool=${3:+$(realpath "$3")}
   export XDG_CONFIG_HOME="$platform_work/config"
   settings="$XDG_CONFIG_HOME/Quorex/settings.ini"
-  opening=5 settle=0.3 quick=3 closing=2
+  opening=5 settle=0.3 quick=3 closing=2 storing=3
 }
 
 store() { store_in_file "$settings" "$@"; }  # store ACTION COUNT WIDTH

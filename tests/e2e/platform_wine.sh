@@ -7,7 +7,7 @@ use_windows_program() {
   program=$(realpath "$1")
   spi_query=$(realpath "$2")
   use_wine "${WINE:-wine}" "$3/prefix" || return 1
-  opening=10 settle=0.5 quick=5 closing=5
+  opening=10 settle=0.5 quick=5 closing=5 storing=5
 }
 
 store() { store_in_registry "$@"; }  # store ACTION COUNT WIDTH

@@ -17,6 +17,11 @@ else
   . "$here/platform_linux.sh"
   . "$here/show_e2e_linux.sh"
 fi
+# A program's part defines use_platform ARGUMENTS..., checks around each show (during_show,
+# after_show LABEL), keep_show_pictures WORK DIR, the dialog's driving (see "The setup dialog"),
+# the DPI's (use_dpi DPI, fit_probe, check_fonts_at DPI, platform_font_checks), the checks only
+# it has (platform_show_checks, platform_dialog_checks), dismiss_keys (the keys that dismiss a
+# message box), suite_name and pictures (the prefix of the dialog's pictures).
 output=${QUOREX_TEST_OUTPUT:-build/test-output}
 mkdir -p "$output"
 work=$(mktemp -d)
@@ -56,7 +61,7 @@ for switch in /P /p "" /x "/ " x; do
   check "'$switch' ends at once" wait_exit "$show" "$quick"
   after_show "'$switch'"
 done
-for key in "${password_keys[@]}"; do check_password_request "$key"; done
+for key in "${dismiss_keys[@]}"; do check_password_request "$key"; done
 after_show "'/A'"
 
 echo "The show, every mode"
@@ -101,6 +106,53 @@ for values in "0 0 0" "7 99999 40000" "-3 abc 1e400" "6 99999999999999999999 2.5
 done
 
 platform_show_checks
+
+# The dialog through the adapter: fill_dialog DIALOG COUNT WIDTH MODE types both boxes and picks
+# the mode, set_count DIALOG TEXT types the count, press_ok DIALOG presses OK, close_dialog
+# DIALOG closes it as its platform does (named by $close_command).
+echo "The setup dialog"
+clear_settings
+start_show /C
+if dialog=$(wait_window "Quorex - Setup" "$opening"); then
+  ok "'/C' opens the dialog"
+  [ -n "${QUOREX_SCREENSHOTS:-}" ] && sleep "$settle" && shot "$QUOREX_SCREENSHOTS/$dialog_picture"
+  fill_dialog "$dialog" 12abc " 7" 4
+  press_ok "$dialog"
+  check "OK closes the dialog and ends the program" wait_exit "$show" "$storing"
+  check "OK writes the selected mode" [ "$(stored Action)" = 4 ]
+  check "OK writes the count as typed" [ "$(stored LineCount)" = 12abc ]
+  check "OK writes the thickness as typed, with its blank" [ "$(stored LineWidth)" = " 7" ]
+else
+  fail "'/C' opens the dialog"; kill "$show"
+fi
+after_show "'/C'"
+
+before=$(settings_snapshot)
+start_show /C
+if dialog=$(wait_window "Quorex - Setup" "$opening"); then
+  set_count "$dialog" 0
+  for key in "${dismiss_keys[@]}"; do
+    press_ok "$dialog"
+    if box=$(wait_window Quorex "$quick"); then
+      ok "a count of 0 shows the message box captioned Quorex"
+      dismiss "$box" "$key"; sleep "$settle"
+      check "$key dismisses the range message" \
+        bash -c "! xdotool search --onlyvisible --name '^Quorex\$'"
+    else
+      fail "a count of 0 shows the message box captioned Quorex"
+    fi
+    check "the dialog stays open after $key" kill -0 "$show"
+  done
+  check "nothing was written" [ "$(settings_snapshot)" = "$before" ]
+  xdotool windowfocus "$dialog" 2> /dev/null; xdotool key Escape; sleep "$settle"
+  check "Esc does not close the dialog" kill -0 "$show"
+  close_dialog "$dialog"
+  check "$close_command closes the dialog and the program" wait_exit "$show" "$closing"
+  check "closing writes nothing" [ "$(settings_snapshot)" = "$before" ]
+else
+  fail "'/C' opens the dialog again"; kill "$show"
+fi
+
 platform_dialog_checks
 
 echo "The dialog's captions fit at each DPI"

@@ -4,7 +4,7 @@
 suite_name="Linux end-to-end"
 pictures=linux
 # Every way a Windows message box with one OK button is dismissed; Space proves the focus on OK.
-password_keys=(Return KP_Enter space Escape close)
+dismiss_keys=(Return KP_Enter space Escape close)
 
 # use_platform PROGRAM [DIALOG_PROBE]: the dialog probe lies next to the program unless given.
 use_platform() {
@@ -51,60 +51,20 @@ platform_show_checks() {
   chmod 600 "$settings"
 }
 
-platform_dialog_checks() {
-  check_dialog_stores
-  check_dialog_refuses
-  check_pastes
+# The dialog, driven by the pointer at its controls.
+fill_dialog() {
+  type_box "$1" count "$2"
+  type_box "$1" width "$3"
+  click_control "$1" "optAction($(($4 - 1)))"
 }
+set_count() { type_box "$1" count "$2"; }
+press_ok() { ok_button "$1"; }
+close_dialog() { kill -TERM "$show"; }
+close_command=SIGTERM
+dialog_picture=dialog-full.png
+settings_snapshot() { sha1sum < "$settings"; }
 
-check_dialog_stores() {
-  echo "The setup dialog"
-  clear_settings
-  start_show /C
-  if dialog=$(wait_window "Quorex - Setup" "$opening"); then
-    ok "'/C' opens the dialog"
-    type_box "$dialog" count "12abc"
-    type_box "$dialog" width " 7"
-    click_control "$dialog" "optAction(3)"  # mode 4
-    ok_button "$dialog"
-    check "OK closes the dialog and ends the program" wait_exit "$show" 3
-    check "OK writes the texts as typed" grep -qx 'LineCount=12abc' "$settings"
-    check "OK writes the thickness with its blank" grep -qx 'LineWidth= 7' "$settings"
-    check "OK writes the selected mode" grep -qx 'Action=4' "$settings"
-  else
-    fail "'/C' opens the dialog"; kill "$show"
-  fi
-}
-
-check_dialog_refuses() {
-  local key box
-  cp "$settings" "$work/before.ini"
-  start_show /C
-  if dialog=$(wait_window "Quorex - Setup" "$opening"); then
-    [ -n "${QUOREX_SCREENSHOTS:-}" ] && sleep 0.3 && shot "$QUOREX_SCREENSHOTS/dialog-full.png"
-    type_box "$dialog" count "0"
-    for key in Return KP_Enter space Escape close; do
-      ok_button "$dialog"
-      if box=$(wait_window Quorex 3); then
-        ok "a count of 0 shows the message box captioned Quorex"
-        dismiss "$box" "$key"; sleep 0.3
-        check "$key dismisses the range message" \
-          bash -c "! xdotool search --onlyvisible --name '^Quorex\$'"
-      else
-        fail "a count of 0 shows the message box captioned Quorex"
-      fi
-      check "the dialog stays open after $key" kill -0 "$show"
-    done
-    check "nothing was written" cmp -s "$settings" "$work/before.ini"
-    xdotool windowfocus "$dialog" 2> /dev/null; xdotool key Escape; sleep 0.3
-    check "Esc does not close the dialog" kill -0 "$show"
-    kill -TERM "$show"
-    check "SIGTERM closes the dialog and the program" wait_exit "$show" 2
-    check "closing writes nothing" cmp -s "$settings" "$work/before.ini"
-  else
-    fail "'/C' opens the dialog again"; kill "$show"
-  fi
-}
+platform_dialog_checks() { check_pastes; }
 
 # box_text WINDOW count|width: what the box holds, copied out through the clipboard as a user
 # would.
@@ -179,4 +139,3 @@ fit_probe() {
 }
 check_fonts_at() { :; }
 platform_font_checks() { :; }
-close_dialog() { kill -TERM "$show"; }

@@ -4,7 +4,7 @@
 # keyboard, its owner window, the classic faces).
 suite_name="Wine end-to-end"
 pictures=wine
-password_keys=(Return)
+dismiss_keys=(Return)  # the keys that dismiss a message box, tried on each
 
 # use_platform PROGRAM SPI_QUERY DIALOG_PROBE WINDOW_PROBE
 use_platform() {
@@ -80,59 +80,31 @@ check_other_windows() {
   done
 }
 
+# The dialog, driven by the keyboard as its tab order leads. The focus starts on OK; Tab visits
+# the option group, the count and the thickness. fill_dialog and set_count leave the focus in
+# the count box, where press_ok starts.
+fill_dialog() {
+  local mode
+  xdotool windowfocus "$1" 2> /dev/null; sleep 0.2
+  xdotool key Tab Tab; xdotool type "$2"
+  xdotool key Tab; xdotool type "$3"
+  xdotool key shift+Tab shift+Tab
+  for ((mode = 1; mode < $4; mode++)); do xdotool key Down; done
+  xdotool key Tab
+}
+set_count() {
+  xdotool windowfocus "$1" 2> /dev/null; sleep 0.2
+  xdotool key Tab Tab; xdotool type "$2"
+}
+press_ok() { xdotool key Tab Tab space; }
+close_dialog() { xdotool windowfocus "$1" 2> /dev/null; sleep 0.2; xdotool key alt+F4; }
+close_command="the close command"
+dialog_picture=wine-dialog-full.png
+settings_snapshot() { echo "$(stored Action)|$(stored LineCount)|$(stored LineWidth)"; }
+
 platform_dialog_checks() {
-  check_dialog_stores
-  check_dialog_refuses
   check_paste
   check_owner
-}
-
-check_dialog_stores() {
-  echo "The setup dialog"
-  clear_settings
-  start_show /C
-  if dialog=$(wait_window "Quorex - Setup" "$opening"); then
-    ok "'/C' opens the dialog"
-    [ -n "${QUOREX_SCREENSHOTS:-}" ] && sleep 0.5 && shot "$QUOREX_SCREENSHOTS/wine-dialog-full.png"
-    xdotool windowfocus "$dialog" 2> /dev/null; sleep 0.2
-    # The focus starts on OK; Tab visits the option group, the count and the thickness.
-    xdotool key Tab Tab; xdotool type "12abc"
-    xdotool key Tab; xdotool type " 7"
-    xdotool key shift+Tab shift+Tab Down Down Down Tab Tab Tab space
-    check "OK closes the dialog and ends the program" wait_exit "$show" 5
-    check "OK writes the selected mode" [ "$(stored Action)" = 4 ]
-    check "OK writes the count as typed" [ "$(stored LineCount)" = 12abc ]
-    check "OK writes the thickness as typed" [ "$(stored LineWidth)" = " 7" ]
-  else
-    fail "'/C' opens the dialog"; kill "$show"
-  fi
-  after_show "'/C'"
-}
-
-check_dialog_refuses() {
-  local box
-  start_show /C
-  if dialog=$(wait_window "Quorex - Setup" "$opening"); then
-    xdotool windowfocus "$dialog" 2> /dev/null; sleep 0.2
-    xdotool key Tab Tab; xdotool type "0"
-    xdotool key Tab Tab space
-    if box=$(wait_window Quorex 5); then
-      ok "a count of 0 shows the message box captioned Quorex"
-      xdotool windowfocus "$box" 2> /dev/null; sleep 0.2; xdotool key Return
-    else
-      fail "a count of 0 shows the message box captioned Quorex"
-    fi
-    sleep 0.5
-    check "the dialog stays open" kill -0 "$show"
-    check "nothing was written" [ "$(stored LineCount)" = 12abc ]
-    xdotool windowfocus "$dialog" 2> /dev/null; xdotool key Escape; sleep 0.5
-    check "Esc does not close the dialog" kill -0 "$show"
-    xdotool key alt+F4
-    check "the close command closes the dialog and the program" wait_exit "$show" 5
-    check "closing writes nothing" [ "$(stored LineCount)" = 12abc ]
-  else
-    fail "'/C' opens the dialog again"; kill "$show"
-  fi
 }
 
 check_paste() {
@@ -212,4 +184,3 @@ platform_font_checks() {
     bash -c "! grep -q 'font MS Sans Serif' '$work/fit.txt'"
   rm -rf "$WINEPREFIX/drive_c/windows/Fonts" && mv "$work/fonts" "$WINEPREFIX/drive_c/windows/Fonts"
 }
-close_dialog() { xdotool windowfocus "$1" 2> /dev/null; sleep 0.2; xdotool key alt+F4; }

@@ -89,7 +89,7 @@ done
 # The display mode's frame pacing, on an Xvfb of its own.
 bench/pacing.sh build/bench 10
 
-prepare_wine "$work/prefix" > /dev/null || exit 1
+use_wine "$wine" "$work/prefix" > /dev/null || exit 1
 # A wine server serves one X display: a new one for each screen size.
 for display in "$small_display" "$large_display"; do
   wineserver -k 2> /dev/null; wineserver -w

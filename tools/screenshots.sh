@@ -8,17 +8,12 @@ out=docs/images
 mkdir -p "$out"
 export QUOREX_SCREENSHOTS
 QUOREX_SCREENSHOTS=$(mktemp -d)
-tests/e2e/linux_e2e.sh build/test/quorex > /dev/null || true
+tests/e2e/show_e2e.sh build/test/quorex build/test/quorex_dialog_probe > /dev/null || true
 tests/e2e/monitors_e2e.sh build/test/quorex build/test/x_window_tool > /dev/null || true
-if /usr/lib/wine/wine --version > /dev/null 2>&1; then
-  WINE=/usr/lib/wine/wine tests/e2e/wine_e2e.sh build/win32/quorex.scr \
-    build/win32/spi_query.exe build/win32/dialog_probe.exe \
-    > /dev/null || true
-else
-  WINE=/usr/lib/wine/wine64 tests/e2e/wine_e2e.sh build/win64/quorex.scr \
-    build/win64/spi_query.exe build/win64/dialog_probe.exe \
-    > /dev/null || true
-fi
+windows=build/win32 wine=/usr/lib/wine/wine
+"$wine" --version > /dev/null 2>&1 || windows=build/win64 wine=/usr/lib/wine/wine64
+WINE=$wine tests/e2e/show_e2e.sh "$windows/quorex.scr" "$windows/spi_query.exe" \
+  "$windows/dialog_probe.exe" "$windows/window_probe.exe" > /dev/null || true
 for mode in 1 2 3 4 5 6; do
   convert "$QUOREX_SCREENSHOTS/mode$mode.png" -resize 50% "$out/mode$mode.png"
 done

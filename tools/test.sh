@@ -62,14 +62,14 @@ windows_build() {
     -DCMAKE_BUILD_TYPE=Release
 }
 windows_e2e() {
-  choose_windows_build && WINE=$wine tests/e2e/wine_e2e.sh "$wine_dir/quorex.scr" \
+  choose_windows_build && WINE=$wine tests/e2e/show_e2e.sh "$wine_dir/quorex.scr" \
     "$wine_dir/spi_query.exe" "$wine_dir/dialog_probe.exe" "$wine_dir/window_probe.exe"
 }
 store_windows_e2e() {
   choose_windows_build && WINE=$wine tests/e2e/store_wine_e2e.sh "$wine_dir/quorex.scr" \
     "$wine_dir/registry_check.exe"
 }
-linux_e2e() { tests/e2e/linux_e2e.sh build/test/quorex; }
+linux_e2e() { tests/e2e/show_e2e.sh build/test/quorex build/test/quorex_dialog_probe; }
 store_e2e() { tests/e2e/store_e2e.sh build/test/quorex; }
 xscreensaver_e2e() { timeout 600 tests/e2e/xscreensaver_e2e.sh build/test/quorex; }
 # Both builds on displays of several monitors.

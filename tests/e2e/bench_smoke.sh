@@ -7,7 +7,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 build=$(realpath "$1")
 windows=${2:+$(realpath "$2")}
-wine=${WINE:-wine}
 work=$(mktemp -d)
 trap '[ -n "$windows" ] && wineserver -k 2> /dev/null; stop_all; rm -rf "$work"' EXIT
 start_xvfb
@@ -57,7 +56,7 @@ check "the frame counter counts the display mode at about 100 frames/s ($rate)" 
 
 if [ -n "$windows" ]; then
   echo "The Windows programs under wine"
-  prepare_wine "$work/prefix" > /dev/null || exit 1
+  use_wine "${WINE:-wine}" "$work/prefix" > /dev/null || exit 1
   "$wine" "$windows/gdi_draw_bench.exe" 0.1 0 2 2> /dev/null | tr -d '\r' > "$work/gdi.txt"
   rows=$(grep -cE \
     '^\| Drawing, GDI \(wine\) 1024x768 \| .* \| [0-9]+ frames/s \| [1-9][0-9]* frames/s \|' \

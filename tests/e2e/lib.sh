@@ -107,53 +107,46 @@ shot_until() {
 # The fraction of pixels that are not black.
 lit_fraction() { convert "$1" -threshold 1% -format '%[fx:mean]' info:; }
 
-# difference_after IMAGE OPERATION: the fraction of pixels that differ from the image turned
-# by OPERATION, after an erosion that forgives one-pixel rasterising offsets at the centre.
-difference_after() {
-  convert "$1" \( +clone "$2" \) -compose difference -composite -threshold 10% \
-    -morphology Erode Square:1 -format '%[fx:mean]' info:
+# turned_difference IMAGE TURN [SHIFT...]: the fraction of pixels that differ from the image
+# turned by TURN (-flop, -flip or "-rotate 180"), after an erosion that forgives one-pixel
+# rasterising offsets at the centre; with SHIFTs (+X+Y), the least over the turned image moved
+# by each.
+turned_difference() {
+  local image=$1 turn=$2 shift best=1
+  shift 2
+  for shift in "${@:-+0+0}"; do
+    # shellcheck disable=SC2086  # TURN is an operation and its argument
+    best=$(awk -v a="$best" 'BEGIN { getline b; print (b < a ? b : a) }' < <(
+      convert "$image" \( +clone $turn -roll "$shift" \) -compose difference -composite \
+        -threshold 10% -morphology Erode Square:1 -format '%[fx:mean]\n' info:))
+  done
+  echo "$best"
 }
 
-# symmetric IMAGE mirror|point: mirror images about both centre lines, or a half turn.
+# symmetric IMAGE mirror|point|mirror-within-a-pixel: mirror images about both centre lines, or
+# a half turn, differing in under 1% of the pixels. Within a pixel: each mirror image may be
+# moved by a pixel, and 2% may differ: where a logical unit is a whole number of pixels the
+# mirror of pixel p is pixel N - p, not N - 1 - p; where it is not, the offset varies from line
+# to line. A picture that is not mirrored differs in a large part.
 symmetric() {
-  local a b
-  if [ "$2" = point ]; then
-    a=$(convert "$1" \( +clone -rotate 180 \) -compose difference \
-      -composite -threshold 10% -morphology Erode Square:1 -format '%[fx:mean]' info:); b=$a
-  else
-    a=$(difference_after "$1" -flop); b=$(difference_after "$1" -flip)
-  fi
+  local a b limit=0.01
+  case $2 in
+    point) a=$(turned_difference "$1" "-rotate 180"); b=$a ;;
+    mirror) a=$(turned_difference "$1" -flop); b=$(turned_difference "$1" -flip) ;;
+    mirror-within-a-pixel)
+      a=$(turned_difference "$1" -flop +0+0 +1+0 -1+0)
+      b=$(turned_difference "$1" -flip +0+0 +0+1 +0-1)
+      limit=0.02 ;;
+  esac
   echo "    differences after turning: $a, $b"
-  awk -v a="$a" -v b="$b" 'BEGIN { exit !(a < 0.01 && b < 0.01) }'
+  awk -v a="$a" -v b="$b" -v l="$limit" 'BEGIN { exit !(a < l && b < l) }'
 }
 
-# The window reports where the pointer rests as it opens; the show runs until the pointer moves.
-# The pointer must not rest at the centre, which counts as no position recorded.
+# The show's window reports where the pointer rests as it opens; the show runs until the
+# pointer moves. prime_show [SECONDS]: waits for the window, then SECONDS (1 unless given).
 prime_show() {
   wait_window Form1 10 > /dev/null || return 1
   sleep "${1:-1}"
-}
-
-# Moves the pointer off the centre during a first show (the caller's store and start_show), so
-# that every later show records where it rests.
-rest_pointer_off_centre() {
-  store 1 1 1
-  start_show /S
-  wait_window Form1 10 > /dev/null
-  xdotool mousemove_relative -- -112 16 click 1
-  wait_exit "$show" 5
-}
-
-# check_switches_that_end SECONDS [CHECK]: the preview, an empty and unknown switches end at
-# once; CHECK, a command, must hold after each.
-check_switches_that_end() {
-  local switch
-  echo "Switches that end at once"
-  for switch in /P /p "" /x "/ " x; do
-    start_show $switch
-    check "'$switch' ends at once" wait_exit "$show" "$1"
-    [ -n "${2:-}" ] && check "$2 holds after '$switch'" "$2"
-  done
 }
 
 # dismiss WINDOW KEY: presses KEY in the window, or with KEY "close" asks it to close as a window
@@ -167,41 +160,42 @@ dismiss() {
   fi
 }
 
-# check_password_request SECONDS KEY: "/A" shows its message box, and KEY dismisses it.
-check_password_request() {
-  local id
-  echo "Password request, dismissed by $2"
-  start_show /A
-  if id=$(wait_window SCRNSAVE:Quorex $((2 * $1))); then
-    ok "'/A' shows a box captioned SCRNSAVE:Quorex"
-    dismiss "$id" "$2"
-    check "'/A' ends when the box is dismissed by $2" wait_exit "$show" "$1"
-  else
-    fail "'/A' shows its message box"; kill "$show"
-  fi
+# The Linux setup dialog, driven by the pointer at its controls' places as the program lays
+# them out. use_dialog_probe PROBE: reads those places from the dialog probe (the
+# quorex_dialog_probe program) on the current display, once, before the other functions here.
+declare -A control_centre=()
+use_dialog_probe() {
+  local name x y
+  while read -r name x y; do control_centre[$name]="$x $y"; done < <(timeout 20 "$1" positions)
+  [ -n "${control_centre[cmdOK]:-}" ] || { echo "the dialog probe gave no positions"; return 1; }
 }
-
-# The Linux setup dialog, driven by the pointer at its controls' places (twips / 15 = pixels
-# at 96 DPI).
 # click_in WINDOW X Y: a click at (X, Y) pixels of the window's client area.
 click_in() {
   local X Y WIDTH HEIGHT SCREEN WINDOW
   eval "$(xdotool getwindowgeometry --shell "$1")"
   xdotool mousemove $((X + $2)) $((Y + $3)) click 1
 }
-# type_box WINDOW BOX TEXT: replaces the text of a box.
+# click_control WINDOW NAME: a click at the centre of the control NAME ("optAction(3)" for the
+# fourth option button).
+click_control() {
+  [ -n "${control_centre[$2]:-}" ] || { echo "no position for $2: use_dialog_probe first"; return 1; }
+  # shellcheck disable=SC2086  # the centre is two numbers
+  click_in "$1" ${control_centre[$2]}
+}
+# type_box WINDOW count|width TEXT: replaces the text of a box.
 type_box() {
-  local x=$(((4380 + 1500 + 300) / 15)) y
-  [ "$2" = count ] && y=$(((360 + 420 + 140) / 15)) || y=$(((360 + 840 + 140) / 15))
-  click_in "$1" "$x" "$y"
+  [ "$2" = count ] && click_control "$1" txtLineCount || click_control "$1" txtLineWidth
   xdotool key End shift+Home BackSpace
   [ -n "$3" ] && xdotool type --delay 5 "$3"
 }
-ok_button() { click_in "$1" $(((5220 + 600) / 15)) $(((2460 + 150) / 15)); }
+ok_button() { click_control "$1" cmdOK; }
 
-# prepare_wine DIR: a fresh wine prefix in DIR for "$wine", quiet, without a window manager.
-prepare_wine() {
-  export WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The Windows program runs under wine: use_wine WINE DIR makes DIR a fresh prefix for WINE, the
+# wine program that the functions below run, quiet and without a window manager.
+settings_key='HKCU\Software\Quorex\Options'
+use_wine() {
+  wine=$1
+  export WINEPREFIX="$2" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   echo "Preparing a wine prefix"
   timeout 180 "$wine" wineboot -i > /dev/null 2>&1 || { echo "wineboot failed"; return 1; }
   # The faces a Windows installation has, in wine's own versions: wine looks for them in the
@@ -212,23 +206,23 @@ prepare_wine() {
 }
 
 # The settings the show reads, as the setup dialog stores them: ACTION COUNT WIDTH, as texts.
-# store_in_registry writes the Windows program's values under wine ("$wine", key "$key") and
-# stored_in_registry NAME prints one value's text; store_in_file writes the Linux program's file
-# "$settings".
+# store_in_registry writes the Windows program's values (after use_wine) and
+# stored_in_registry NAME prints one value's text; store_in_file FILE writes the Linux
+# program's settings file.
 store_in_registry() {
   local name value
   for name in Action LineCount LineWidth; do
     value=$1; shift
-    "$wine" reg add "$key" /v "$name" /t REG_SZ /d "$value" /f > /dev/null 2>&1
+    "$wine" reg add "$settings_key" /v "$name" /t REG_SZ /d "$value" /f > /dev/null 2>&1
   done
 }
 stored_in_registry() {
-  "$wine" reg query "$key" /v "$1" 2> /dev/null | tr -d '\r' |
+  "$wine" reg query "$settings_key" /v "$1" 2> /dev/null | tr -d '\r' |
     sed -n "s/^ *$1 *REG_SZ    //p"
 }
 store_in_file() {
-  mkdir -p "$(dirname "$settings")"
-  printf '[Options]\nAction=%s\nLineCount=%s\nLineWidth=%s\n' "$1" "$2" "$3" > "$settings"
+  mkdir -p "$(dirname "$1")"
+  printf '[Options]\nAction=%s\nLineCount=%s\nLineWidth=%s\n' "$2" "$3" "$4" > "$1"
 }
 
 summary() {

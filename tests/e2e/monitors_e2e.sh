@@ -9,46 +9,28 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
-program=$(realpath "$1")
+windows=""
+if [[ $1 == *.scr ]]; then
+  windows=1
+  . "$here/platform_wine.sh"
+else
+  . "$here/platform_linux.sh"
+fi
 tool=$(realpath "$2")
 work=$(mktemp -d)
-windows=""
-[[ $program == *.scr ]] && windows=1
-trap '[ -n "$windows" ] && wineserver -k 2> /dev/null; stop_all; rm -rf "$work"' EXIT
+trap 'end_platform; stop_all; rm -rf "$work"' EXIT
 start_xvfb 1900x700
 outer=$DISPLAY
 
 if [ -n "$windows" ]; then
-  wine=${WINE:-wine}
-  spi_query=$(realpath "$3")
+  use_windows_program "$1" "$3" "$work" || exit 1
   window_probe=$(realpath "$4")
-  prepare_wine "$work/prefix" || exit 1
   # Wine's RandR view of an Xephyr display is its first head only; its Xinerama view has them all.
   "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f > /dev/null 2>&1
-  key='HKCU\Software\Quorex\Options'
-  store() { store_in_registry "$@"; }  # store ACTION COUNT WIDTH
-  start_show() { "$wine" "$program" "$@" > /dev/null 2>&1 & show=$!; pids+=("$show"); }
-  activation_on() { [ "$("$wine" "$spi_query" | tr -d '\r')" = 1 ]; }
   opening=15  # seconds a first show on a new display may take under wine
-  settle=0.5  # seconds of show before its picture is judged
 else
-  export XDG_CONFIG_HOME="$work/config"
-  settings="$XDG_CONFIG_HOME/Quorex/settings.ini"
-  store() { store_in_file "$@"; }  # store ACTION COUNT WIDTH
-  start_show() { "$program" "$@" > "$work/out.txt" 2>&1 & show=$!; pids+=("$show"); }
-  # X's own screen saver comes on within seconds of idling: nothing suspends it any longer.
-  activation_on() {
-    local deadline=$((SECONDS + 4)) state
-    xset s 1 0
-    until state=$("$tool" saver-state) && [ "${state%% *}" = on ]; do
-      [ $SECONDS -ge $deadline ] && break
-      sleep 0.1
-    done
-    xset s off; xset s reset
-    [ "${state%% *}" = on ]
-  }
-  opening=5
-  settle=0.3
+  # Activation: X's own screen saver, which the tool reads.
+  use_linux_program "$1" "$work" "$tool"
 fi
 
 # open_desk HEAD...: a fresh display of these heads (WxH, left to right, tops aligned) with a
@@ -86,26 +68,6 @@ shows_animation() {
 fraction_is() {  # fraction_is VALUE OP LIMIT
   awk -v v="$1" -v l="$3" "BEGIN { exit !(v $2 l) }"
 }
-# mirrored_within_a_pixel IMAGE: the image equals its mirror images about both centre lines,
-# each moved by at most a pixel: where a logical unit is a whole number of pixels, the mirror
-# of pixel p is pixel N - p, not N - 1 - p, all over a dense picture.
-mirrored_within_a_pixel() {
-  local turn shift shifts best all=()
-  for turn in -flop -flip; do
-    best=1
-    [ "$turn" = -flop ] && shifts="+0+0 +1+0 -1+0" || shifts="+0+0 +0+1 +0-1"
-    for shift in $shifts; do
-      best=$(awk -v a="$best" 'BEGIN { getline b; print (b < a ? b : a) }' < <(
-        convert "$1" \( +clone "$turn" -roll "$shift" \) -compose difference -composite \
-          -threshold 10% -morphology Erode Square:1 -format '%[fx:mean]\n' info:))
-    done
-    all+=("$best")
-  done
-  echo "    differences after turning: ${all[*]}"
-  # Where a unit is not a whole number of pixels the offset varies from line to line; a picture
-  # that is not mirrored differs in a large part.
-  awk -v a="${all[0]}" -v b="${all[1]}" 'BEGIN { exit !(a < 0.02 && b < 0.02) }'
-}
 no_window_left() {
   [ -z "$(xdotool search --name '^(Form1|Cover)$' 2> /dev/null)" ]
 }
@@ -137,7 +99,8 @@ check_desk() {
     lit=$(lit_fraction "$work/head.png")
     if [ "$i" = "$primary" ]; then
       check "head $i shows the animation" shows_animation "$work/head.png"
-      check "the mirrored mode is symmetric on head $i" mirrored_within_a_pixel "$work/head.png"
+      check "the mirrored mode is symmetric on head $i" \
+        symmetric "$work/head.png" mirror-within-a-pixel
     else
       check "head $i is black (lit $lit)" fraction_is "$lit" '==' 0
     fi

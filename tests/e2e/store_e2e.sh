@@ -24,6 +24,7 @@ cleanup() {
 }
 trap cleanup EXIT
 start_xvfb
+use_dialog_probe "$(dirname "$1")/quorex_dialog_probe" || exit 1
 xset s off
 
 # The user, with a home of its own that the password database names.
@@ -264,7 +265,7 @@ for round in $(seq $rounds); do
   # Both OK buttons in one command, a few milliseconds apart.
   eval "$(xdotool getwindowgeometry --shell "${dialogs[0]}" | sed 's/^/A_/')"
   eval "$(xdotool getwindowgeometry --shell "${dialogs[1]}" | sed 's/^/B_/')"
-  okx=$(((5220 + 600) / 15)) oky=$(((2460 + 150) / 15))
+  read -r okx oky <<< "${control_centre[cmdOK]}"
   xdotool mousemove $((A_X + okx)) $((A_Y + oky)) click 1 mousemove $((B_X + okx)) $((B_Y + oky)) click 1
   wait_exit "$first" 3; wait_exit "$second" 3
   set=$(grep -E '^Line(Count|Width)=' "$config/Quorex/settings.ini" | sort | tr '\n' ' ')

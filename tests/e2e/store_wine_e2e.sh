@@ -7,11 +7,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 program=$(realpath "$1")
 registry_check=$(realpath "$2")
 work=$(mktemp -d)
-wine=${WINE:-wine}
 trap 'wineserver -k 2> /dev/null; stop_all; rm -rf "$work"' EXIT
 start_xvfb
-prepare_wine "$work/prefix" || exit 1
-key='HKCU\Software\Quorex\Options'
+use_wine "${WINE:-wine}" "$work/prefix" || exit 1
 
 stored() { stored_in_registry "$1"; }  # stored NAME: the registry value's text
 start_show() { "$wine" "$program" "$@" > /dev/null 2>&1 & show=$!; pids+=("$show"); }

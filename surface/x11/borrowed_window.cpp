@@ -1,28 +1,8 @@
 #include "surface/x11/borrowed_window.h"
 
+#include "surface/x11/window_errors.h"
+
 namespace quorex::x11 {
-namespace {
-
-::Window watchedWindow = 0;
-bool windowLost = false;
-
-int NoteError(Display*, XErrorEvent* error) {
-  if ((error->error_code == BadWindow || error->error_code == BadDrawable) &&
-      error->resourceid == watchedWindow) {
-    windowLost = true;
-  }
-  return 0;
-}
-
-}  // namespace
-
-void CatchErrorsOf(::Window window) {
-  watchedWindow = window;
-  windowLost = false;
-  XSetErrorHandler(&NoteError);
-}
-
-bool ErrorSeenOnWindow() { return windowLost; }
 
 BorrowedWindow::BorrowedWindow(X11SaverWindow& owner, Display* display, ::Window window,
                                const XWindowAttributes& attributes)
@@ -43,7 +23,7 @@ void BorrowedWindow::Close() {
   XFlush(display_);
 }
 
-bool BorrowedWindow::Lost() const { return windowLost && watchedWindow == window_; }
+bool BorrowedWindow::Lost() const { return ErrorSeenAbout(window_); }
 
 void BorrowedWindow::HandleEvent(const XEvent& event) {
   if (closed_) return;

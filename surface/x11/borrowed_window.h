@@ -47,9 +47,4 @@ class BorrowedWindow final : public HeldWindow {
   unsigned figuresSinceNews_ = 0;
 };
 
-// Xlib reports errors to one handler per process. This one notes that the borrowed window has
-// gone where Xlib's own would end the program; install it before looking the window up.
-void CatchErrorsOf(::Window window);
-bool ErrorSeenOnWindow();
-
 }  // namespace quorex::x11

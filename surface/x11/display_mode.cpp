@@ -10,8 +10,8 @@
 
 #include "app/program.h"
 #include "surface/posix/close_signals.h"
-#include "surface/x11/borrowed_window.h"
 #include "surface/x11/display_mode_options.h"
+#include "surface/x11/window_errors.h"
 #include "surface/x11/x11_platform.h"
 
 namespace quorex::x11 {
@@ -52,7 +52,7 @@ int RunDisplayMode(std::span<const std::string_view> arguments) {
   }
   const ::Window window = choice.kind == WindowChoice::Kind::Root ? DefaultRootWindow(display)
                                                                   : ::Window{choice.id};
-  CatchErrorsOf(window);
+  NoteErrorsAbout(window, false);  // before the window is looked up: it may be gone already
   XSetIOErrorHandler(&EndWithServer);
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(display, window, &attributes)) {

@@ -4,6 +4,7 @@
 #include <FL/fl_draw.H>
 
 #include "surface/x11/fltk_monitors.h"
+#include "surface/x11/window_errors.h"
 
 namespace quorex::x11 {
 namespace {
@@ -79,6 +80,7 @@ OwnedWindow::~OwnedWindow() { Close(); }
 void OwnedWindow::Show() {
   window_->show();
   xid_ = fl_xid(window_);
+  NoteErrorsAbout(xid_, true);  // FLTK's handler goes on reporting every other error
   // FLTK names no override-redirect window; tools that look for the saver find it by its title.
   XStoreName(fl_display, xid_, "Form1");
   Fl::flush();
@@ -123,6 +125,8 @@ void OwnedWindow::Close() {
   copyGc_ = nullptr;
   canvas_.Forget();
 }
+
+bool OwnedWindow::Lost() const { return window_ && ErrorSeenAbout(xid_); }
 
 void OwnedWindow::SetPointerVisible(bool visible) {
   if (window_) window_->cursor(visible ? FL_CURSOR_DEFAULT : FL_CURSOR_NONE);

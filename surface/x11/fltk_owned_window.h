@@ -31,7 +31,7 @@ class OwnedWindow final : public HeldWindow, private BackedCanvas::Target {
   void SetPointerVisible(bool visible) override;
   // FLTK delivers the window's events to its handlers.
   void HandleEvent(const XEvent&) override {}
-  bool Lost() const override { return false; }
+  bool Lost() const override;
   void Close() override;
 
  private:

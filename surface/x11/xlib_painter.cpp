@@ -56,19 +56,66 @@ unsigned long XlibPainter::PixelOf(int32_t color) {
     return Channel(RedOf(color), visual_->red_mask) | Channel(GreenOf(color), visual_->green_mask) |
            Channel(BlueOf(color), visual_->blue_mask);
   }
-  if (const auto found = allocated_.find(color); found != allocated_.end()) return found->second;
-  XColor wanted{};
-  wanted.red = static_cast<unsigned short>(RedOf(color) * 257);
-  wanted.green = static_cast<unsigned short>(GreenOf(color) * 257);
-  wanted.blue = static_cast<unsigned short>(BlueOf(color) * 257);
-  wanted.flags = DoRed | DoGreen | DoBlue;
-  unsigned long pixel = 0;
-  if (XAllocColor(display_, colormap_, &wanted)) {
-    pixel = wanted.pixel;
-    cells_.push_back(pixel);
+  if (cube_.empty()) TakeCube();
+  const auto level = [](uint8_t value) { return (value * (kCubeLevels - 1) + 127) / 255; };
+  return cube_[static_cast<size_t>(
+      (level(RedOf(color)) * kCubeLevels + level(GreenOf(color))) * kCubeLevels +
+      level(BlueOf(color)))];
+}
+
+// Shared read-only cells: a colour the map already holds costs no cell. An entry the full map
+// cannot give takes the nearest entry it gave, or with none given the nearest colour in the map.
+void XlibPainter::TakeCube() {
+  const auto component = [](int index) {
+    return static_cast<unsigned short>(index * 65535 / (kCubeLevels - 1));
+  };
+  std::vector<XColor> entries;
+  std::vector<bool> given;
+  for (int r = 0; r < kCubeLevels; ++r) {
+    for (int g = 0; g < kCubeLevels; ++g) {
+      for (int b = 0; b < kCubeLevels; ++b) {
+        XColor entry{};
+        entry.red = component(r);
+        entry.green = component(g);
+        entry.blue = component(b);
+        entry.flags = DoRed | DoGreen | DoBlue;
+        XColor wanted = entry;
+        const bool ok = XAllocColor(display_, colormap_, &wanted) != 0;
+        if (ok) cells_.push_back(wanted.pixel);
+        entry.pixel = ok ? wanted.pixel : 0;
+        entries.push_back(entry);
+        given.push_back(ok);
+      }
+    }
   }
-  allocated_.emplace(color, pixel);
-  return pixel;
+  std::vector<XColor> candidates;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (given[i]) candidates.push_back(entries[i]);
+  }
+  if (candidates.empty()) {
+    // Every cell of the map is someone's read-write cell: the nearest of the colours they hold.
+    candidates.resize(static_cast<size_t>(std::max(visual_->map_entries, 1)));
+    for (size_t i = 0; i < candidates.size(); ++i) candidates[i].pixel = i;
+    XQueryColors(display_, colormap_, candidates.data(), static_cast<int>(candidates.size()));
+  }
+  const auto distance = [](const XColor& a, const XColor& b) {
+    const auto d = [](unsigned short x, unsigned short y) {
+      const double difference = (static_cast<double>(x) - y) / 257;
+      return difference * difference;
+    };
+    return d(a.red, b.red) + d(a.green, b.green) + d(a.blue, b.blue);
+  };
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (given[i]) {
+      cube_.push_back(entries[i].pixel);
+      continue;
+    }
+    const auto nearest = std::min_element(
+        candidates.begin(), candidates.end(), [&](const XColor& a, const XColor& b) {
+          return distance(a, entries[i]) < distance(b, entries[i]);
+        });
+    cube_.push_back(nearest->pixel);
+  }
 }
 
 // The shapes are those of FLTK's calls on X, which drew the show before: a box's outline and a

@@ -1,11 +1,13 @@
 // The canvas primitives drawn with Xlib onto a window or a pixmap of the same screen and depth,
-// through one graphics context whose colour and pen are set only when they change.
+// through one graphics context whose colour and pen are set only when they change. On a
+// colour-mapped visual (8-bit PseudoColor) the colours come from a small colour cube taken from
+// the shared colour map once and given back at the end, so that the show's changing colours
+// neither fill the map nor turn black when it is full.
 #pragma once
 
 #include <X11/Xlib.h>
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "surface/canvas_op.h"
@@ -28,6 +30,11 @@ class XlibPainter {
   void UseColor(int32_t color);
   void UsePen(int penWidth);
   unsigned long PixelOf(int32_t color);
+  void TakeCube();
+
+  // Levels per channel of the cube: 125 cells, half of an 8-bit map, with the 16 standard
+  // colours' components among them.
+  static constexpr int kCubeLevels = 5;
 
   Display* display_;
   Visual* visual_;
@@ -35,8 +42,8 @@ class XlibPainter {
   GC gc_;
   int32_t color_ = -1;
   int lineWidth_ = -1;
-  std::unordered_map<int32_t, unsigned long> allocated_;  // colours of a colormapped visual
-  std::vector<unsigned long> cells_;                      // the colour cells allocated
+  std::vector<unsigned long> cube_;   // a colour-mapped visual's pixel per cube entry
+  std::vector<unsigned long> cells_;  // the cells taken from the colour map
 };
 
 }  // namespace quorex::x11

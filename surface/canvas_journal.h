@@ -6,18 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "surface/pixel_surface.h"
+#include "surface/canvas_op.h"
 
 namespace quorex {
-
-struct CanvasOp {
-  enum class Kind : uint8_t { Fill, Line, Box, Circle } kind;
-  int16_t penWidth;
-  int32_t color;
-  PixelPoint a;  // Line: from; Box: a corner; Circle: the centre
-  PixelPoint b;  // Line: to; Box: the opposite corner
-  int radius;
-};
 
 // Every primitive is opaque and draws the same pixels each time, so the last one to touch a
 // pixel decides its colour. Replaying the journal onto a picture that already holds some of its

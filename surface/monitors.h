@@ -18,4 +18,12 @@ struct Monitor {
 // index out of range means the first.
 std::vector<Monitor> MonitorsToCover(std::span<const Monitor> monitors, std::size_t primary);
 
+// The monitors as a platform lists them, and which one is the primary.
+struct Desk {
+  std::vector<Monitor> monitors;
+  std::size_t primary = 0;
+  const Monitor& Primary() const { return monitors[primary]; }  // needs a monitor
+  std::vector<Monitor> Covered() const { return MonitorsToCover(monitors, primary); }
+};
+
 }  // namespace quorex

@@ -13,10 +13,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include "surface/x11/display_mode.h"
-#include "surface/x11/fltk_platform.h"
-#include "surface/x11/xlib_window_surface.h"
 #include "surface/platform.h"
+#include "surface/x11/display_mode.h"
+#include "surface/x11/x11_platform.h"
 
 namespace quorex::x11 {
 namespace {
@@ -232,9 +231,9 @@ std::vector<unsigned long> Pixels(Display* display, ::Window window, int width, 
   return pixels;
 }
 
-// The display mode draws exactly the pixels of the full-screen saver window, so that nothing
-// but the window differs between the two ways in.
-TEST_F(DisplayModeWindow, DrawsThePixelsOfTheFullScreenSaverWindow) {
+// A borrowed window shows exactly the pixels of the program's own full-screen window: nothing
+// but the way the window was obtained differs between the two ways in.
+TEST_F(DisplayModeWindow, ABorrowedWindowShowsThePictureOfTheOwnedOne) {
   const Screen* screen = DefaultScreenOfDisplay(display_);
   const int width = WidthOfScreen(screen), height = HeightOfScreen(screen);
   NoEvents events;
@@ -242,20 +241,21 @@ TEST_F(DisplayModeWindow, DrawsThePixelsOfTheFullScreenSaverWindow) {
   const ::Window window = CreateWindow(0, 0, width, height);
   XWindowAttributes attributes{};
   XGetWindowAttributes(display_, window, &attributes);
-  bool open = false;
-  std::vector<unsigned long> displayMode;
+  std::vector<unsigned long> borrowed;
   {
-    XlibWindowSurface surface(display_, window, attributes, events, open);
-    surface.Show();
-    DrawSampler(surface);
-    XSync(display_, False);
-    displayMode = Pixels(display_, window, width, height);
+    X11Platform platform({display_, window, attributes}, DisplayModeOptions{});
+    std::unique_ptr<SaverWindow> saver = platform.Get().windows.CreateSaverWindow(events);
+    saver->Show();
+    DrawSampler(*saver);
+    platform.Get().windows.DoEvents();
+    borrowed = Pixels(display_, window, width, height);
+    saver->Destroy();
   }
   XDestroyWindow(display_, window);
   XSync(display_, False);
 
-  FltkPlatform fltk("/S");
-  WindowSystem& windows = fltk.Get().windows;
+  X11Platform owned("/S");
+  WindowSystem& windows = owned.Get().windows;
   std::unique_ptr<SaverWindow> saver = windows.CreateSaverWindow(events);
   saver->Show();
   DrawSampler(*saver);
@@ -266,10 +266,10 @@ TEST_F(DisplayModeWindow, DrawsThePixelsOfTheFullScreenSaverWindow) {
   saver->Destroy();
   windows.DoEvents();
 
-  ASSERT_EQ(displayMode.size(), fullScreen.size());
+  ASSERT_EQ(borrowed.size(), fullScreen.size());
   size_t differing = 0, lit = 0;
   for (size_t i = 0; i < fullScreen.size(); ++i) {
-    differing += displayMode[i] != fullScreen[i];
+    differing += borrowed[i] != fullScreen[i];
     lit += fullScreen[i] != 0;
   }
   EXPECT_GT(lit, 1000u) << "the sampler draws";

@@ -26,16 +26,22 @@ class CanvasLog final : public PixelSurface {
   std::vector<std::string> drawn;
 
  protected:
-  void FillCanvas(int32_t color) override { drawn.push_back("fill " + std::to_string(color)); }
-  void CanvasLine(PixelPoint a, PixelPoint b, int32_t color) override {
-    drawn.push_back("line " + Text(a) + " " + Text(b) + " " + std::to_string(color));
-  }
-  void CanvasBox(PixelPoint a, PixelPoint b, int32_t color) override {
-    drawn.push_back("box " + Text(a) + " " + Text(b) + " " + std::to_string(color));
-  }
-  void CanvasCircle(PixelPoint centre, int radius, int32_t color) override {
-    drawn.push_back("circle " + Text(centre) + " " + std::to_string(radius) + " " +
-                    std::to_string(color));
+  void Paint(const CanvasOp& op) override {
+    switch (op.kind) {
+      case CanvasOp::Kind::Fill:
+        drawn.push_back("fill " + std::to_string(op.color));
+        break;
+      case CanvasOp::Kind::Line:
+        drawn.push_back("line " + Text(op.a) + " " + Text(op.b) + " " + std::to_string(op.color));
+        break;
+      case CanvasOp::Kind::Box:
+        drawn.push_back("box " + Text(op.a) + " " + Text(op.b) + " " + std::to_string(op.color));
+        break;
+      case CanvasOp::Kind::Circle:
+        drawn.push_back("circle " + Text(op.a) + " " + std::to_string(op.radius) + " " +
+                        std::to_string(op.color));
+        break;
+    }
   }
 
  private:

@@ -18,20 +18,9 @@ class RecordingCanvas final : public PixelSurface {
   void Destroy() override {}
 
  protected:
-  void FillCanvas(int32_t color) override { Add({CanvasOp::Kind::Fill, 1, color, {}, {}, 0}); }
-  void CanvasLine(PixelPoint from, PixelPoint to, int32_t color) override {
-    Add({CanvasOp::Kind::Line, Pen(), color, from, to, 0});
-  }
-  void CanvasBox(PixelPoint a, PixelPoint b, int32_t color) override {
-    Add({CanvasOp::Kind::Box, Pen(), color, a, b, 0});
-  }
-  void CanvasCircle(PixelPoint centre, int radius, int32_t color) override {
-    Add({CanvasOp::Kind::Circle, Pen(), color, centre, {}, radius});
-  }
+  void Paint(const CanvasOp& op) override { frames_.back().push_back(op); }
 
  private:
-  int16_t Pen() const { return static_cast<int16_t>(PenWidth()); }
-  void Add(const CanvasOp& op) { frames_.back().push_back(op); }
   RecordedFrames& frames_;
 };
 

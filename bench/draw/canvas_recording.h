@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bench/draw/draw_rows.h"
-#include "surface/canvas_journal.h"
+#include "surface/canvas_op.h"
 
 namespace quorex::bench {
 

@@ -79,8 +79,9 @@ std::string SurfaceCall::ToString() const {
 RecordingSurface::RecordingSurface(EventLog& log, std::vector<Monitor> monitors, size_t primary)
     : log_(log),
       monitors_(std::move(monitors)),
-      primary_(primary < monitors_.size() ? primary : 0),
-      mapping_(monitors_.at(primary_)) {}
+      primary_(primary < monitors_.size() ? primary : 0) {
+  mapping_.SetCanvasSize(monitors_.at(primary_).width, monitors_.at(primary_).height);
+}
 
 void RecordingSurface::Show() {
   visible = true;

@@ -36,22 +36,6 @@ struct SurfaceCall {
   std::string ToString() const;
 };
 
-// The saver window's logical-to-pixel mapping over the primary monitor, as the real platforms
-// hold it; it converts positions on covers into the saver window's logical coordinates.
-class PixelMapping final : public PixelSurface {
- public:
-  explicit PixelMapping(const Monitor& primary) { SetCanvasSize(primary.width, primary.height); }
-  void Show() override {}
-  void SetTimerEnabled(bool) override {}
-  void Destroy() override {}
-
- protected:
-  void FillCanvas(int32_t) override {}
-  void CanvasLine(PixelPoint, PixelPoint, int32_t) override {}
-  void CanvasBox(PixelPoint, PixelPoint, int32_t) override {}
-  void CanvasCircle(PixelPoint, int, int32_t) override {}
-};
-
 // The saver window: records every drawing call, in order, with its arguments. It stands on the
 // primary monitor; Show opens a cover over every other monitor and Destroy closes them.
 class RecordingSurface final : public SaverWindow {
@@ -88,7 +72,7 @@ class RecordingSurface final : public SaverWindow {
   EventLog& log_;
   std::vector<Monitor> monitors_;
   size_t primary_;
-  PixelMapping mapping_;
+  CanvasScale mapping_;  // the saver window's logical-to-pixel mapping, as real platforms hold it
 };
 
 // The setup dialog's window, driven by a scripted user while it is shown modally.

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "surface/canvas_journal.h"
+#include "surface/canvas_op.h"
 
 namespace quorex::win32 {
 

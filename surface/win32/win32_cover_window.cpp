@@ -12,11 +12,6 @@ constexpr char kClassName[] = "QuorexCover";
 // Posted when another program hides a cover: it is shown again once the hiding call is over.
 constexpr UINT kShowAgain = WM_APP + 1;
 
-struct Desk {
-  std::vector<Monitor> monitors;
-  size_t primary = 0;
-};
-
 BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM desk) {
   auto& found = *reinterpret_cast<Desk*>(desk);
   MONITORINFO info{};
@@ -32,7 +27,7 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM desk) {
 std::vector<Monitor> OtherMonitors() {
   Desk desk;
   EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&desk));
-  return MonitorsToCover(desk.monitors, desk.primary);
+  return desk.Covered();
 }
 
 // Input on a cover is the saver window's input.

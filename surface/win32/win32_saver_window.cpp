@@ -41,7 +41,7 @@ Win32SaverWindow::Win32SaverWindow(SaverWindowEvents& events, int& openWindows)
   ReleaseDC(hwnd_, screen);
   oldBitmap_ = SelectObject(memory_, bitmap_);
   SetCanvasSize(width_, height_);
-  FillCanvas(GetBackgroundColor());
+  SetBackgroundColor(GetBackgroundColor());
 }
 
 Win32SaverWindow::~Win32SaverWindow() {
@@ -128,12 +128,24 @@ void Win32SaverWindow::Destroy() {
 }
 
 void Win32SaverWindow::Present() {
-  if (!hwnd_) return;
-  Flush();
-  if (journal_.Full()) RenewBacking();
+  if (hwnd_) canvas_.EndFrame();
 }
 
-void Win32SaverWindow::Flush() {
+void Win32SaverWindow::Paint(const CanvasOp& op) {
+  if (!hwnd_) return;
+  canvas_.Draw(op);
+  if (op.kind == CanvasOp::Kind::Fill) EndPaintingOnWindow();  // "fills the whole area at once"
+}
+
+void Win32SaverWindow::PaintOnWindow(const CanvasOp& op) {
+  if (!screen_) {
+    screen_ = GetDC(hwnd_);
+    painter_.Begin(screen_);
+  }
+  painter_.Paint(op, width_, height_);
+}
+
+void Win32SaverWindow::EndPaintingOnWindow() {
   if (!screen_) return;
   painter_.End();
   ReleaseDC(hwnd_, screen_);
@@ -141,52 +153,31 @@ void Win32SaverWindow::Flush() {
   GdiFlush();  // GDI may hold drawings back in a batch of the thread's
 }
 
-void Win32SaverWindow::Draw(const CanvasOp& op) {
-  if (!hwnd_) return;
-  if (!screen_) {
-    screen_ = GetDC(hwnd_);
-    painter_.Begin(screen_);
-  }
-  painter_.Paint(op, width_, height_);
-  journal_.Add(op);
+void Win32SaverWindow::PaintOnBacking(const std::vector<CanvasOp>& ops) {
+  painter_.Begin(memory_);
+  for (const CanvasOp& op : ops) painter_.Paint(op, width_, height_);
+  painter_.End();
+  if (screen_) painter_.Begin(screen_);  // within a frame
+}
+
+// Where part of the window is covered or waits to be painted, its picture is not whole.
+bool Win32SaverWindow::CopyWindowToBacking() {
+  if (GetUpdateRect(hwnd_, nullptr, FALSE) || !WholeWindowVisible()) return false;
+  HDC screen = GetDC(hwnd_);
+  BitBlt(memory_, 0, 0, width_, height_, screen, 0, 0, SRCCOPY);
+  ReleaseDC(hwnd_, screen);
+  return true;
 }
 
 // WM_PAINT: what needs painting, from the backing bitmap.
-void Win32SaverWindow::Paint() {
+void Win32SaverWindow::Repaint() {
   PAINTSTRUCT paint;
   HDC screen = BeginPaint(hwnd_, &paint);
-  CatchUpBacking();
+  canvas_.CatchUp();
   const RECT& part = paint.rcPaint;
   BitBlt(screen, part.left, part.top, part.right - part.left, part.bottom - part.top, memory_,
          part.left, part.top, SRCCOPY);
   EndPaint(hwnd_, &paint);
-}
-
-// Brings the backing bitmap up to date by drawing the journal on it.
-void Win32SaverWindow::CatchUpBacking() {
-  if (journal_.Empty()) return;
-  const bool framing = screen_ != nullptr;
-  painter_.Begin(memory_);
-  for (const CanvasOp& op : journal_.Ops()) painter_.Paint(op, width_, height_);
-  painter_.End();
-  if (framing) painter_.Begin(screen_);
-  journal_.Clear();
-}
-
-// Empties a long journal: the window's picture copied to the bitmap costs one screen's copy,
-// where drawing the journal again would cost as much as the frames that filled it. Where part
-// of the window is covered or waits to be painted, its picture is not whole: the journal is
-// drawn instead.
-void Win32SaverWindow::RenewBacking() {
-  if (journal_.Empty()) return;
-  if (GetUpdateRect(hwnd_, nullptr, FALSE) || !WholeWindowVisible()) {
-    CatchUpBacking();
-    return;
-  }
-  HDC screen = GetDC(hwnd_);
-  BitBlt(memory_, 0, 0, width_, height_, screen, 0, 0, SRCCOPY);
-  ReleaseDC(hwnd_, screen);
-  journal_.Clear();
 }
 
 bool Win32SaverWindow::WholeWindowVisible() const {
@@ -199,23 +190,6 @@ bool Win32SaverWindow::WholeWindowVisible() const {
   DeleteObject(visible);
   ReleaseDC(hwnd_, screen);
   return whole;
-}
-
-void Win32SaverWindow::FillCanvas(int32_t color) {
-  Draw({CanvasOp::Kind::Fill, 1, color, {}, {}, 0});
-  Flush();  // "fills the whole drawing area at once"
-}
-
-void Win32SaverWindow::CanvasLine(PixelPoint from, PixelPoint to, int32_t color) {
-  Draw({CanvasOp::Kind::Line, static_cast<int16_t>(PenWidth()), color, from, to, 0});
-}
-
-void Win32SaverWindow::CanvasBox(PixelPoint a, PixelPoint b, int32_t color) {
-  Draw({CanvasOp::Kind::Box, static_cast<int16_t>(PenWidth()), color, a, b, 0});
-}
-
-void Win32SaverWindow::CanvasCircle(PixelPoint centre, int radius, int32_t color) {
-  Draw({CanvasOp::Kind::Circle, static_cast<int16_t>(PenWidth()), color, centre, {}, radius});
 }
 
 LRESULT CALLBACK Win32SaverWindow::Procedure(HWND hwnd, UINT message, WPARAM wParam,
@@ -276,7 +250,7 @@ LRESULT Win32SaverWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
-      Paint();
+      Repaint();
       return 0;
     default:
       break;

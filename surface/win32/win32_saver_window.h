@@ -7,14 +7,14 @@
 
 #include <cstdint>
 
-#include "surface/canvas_journal.h"
+#include "surface/backed_canvas.h"
 #include "surface/pixel_surface.h"
 #include "surface/win32/win32_cover_window.h"
 #include "surface/win32/win32_canvas_painter.h"
 
 namespace quorex::win32 {
 
-class Win32SaverWindow final : public PixelSurface {
+class Win32SaverWindow final : public PixelSurface, private BackedCanvas::Target {
  public:
   Win32SaverWindow(SaverWindowEvents& events, int& openWindows);
   ~Win32SaverWindow() override;
@@ -30,22 +30,19 @@ class Win32SaverWindow final : public PixelSurface {
   DWORD DeliverDueTick();
 
  protected:
-  void FillCanvas(int32_t color) override;
-  void CanvasLine(PixelPoint from, PixelPoint to, int32_t color) override;
-  void CanvasBox(PixelPoint corner1, PixelPoint corner2, int32_t color) override;
-  void CanvasCircle(PixelPoint centre, int radius, int32_t color) override;
+  void Paint(const CanvasOp& op) override;
 
  private:
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   static int64_t Counter();
   static int64_t TickInterval();  // 1 ms in counter units
-  void Draw(const CanvasOp& op);
-  void Flush();
-  void Paint();
+  void PaintOnWindow(const CanvasOp& op) override;
+  void EndPaintingOnWindow() override;
+  void PaintOnBacking(const std::vector<CanvasOp>& ops) override;
+  bool CopyWindowToBacking() override;
+  void Repaint();
   void ShowAgain();  // after another program has hidden the window
-  void CatchUpBacking();
-  void RenewBacking();
   bool WholeWindowVisible() const;
 
   SaverWindowEvents& events_;
@@ -57,8 +54,8 @@ class Win32SaverWindow final : public PixelSurface {
   HDC screen_ = nullptr;       // the window's, during a frame
   bool timerEnabled_ = false;
   int64_t nextTick_ = 0;
-  CanvasJournal journal_;      // drawn on the window, not yet on the bitmap
   GdiCanvasPainter painter_;
+  BackedCanvas canvas_{*this};
   int width_ = 0, height_ = 0;
   Win32Covers covers_;  // the other monitors, while shown
 };

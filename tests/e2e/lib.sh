@@ -24,11 +24,12 @@ wait_display_number() {
 # start_xvfb [WxH [DPI]]: a private Xvfb on a display number the server picks itself (1024x768
 # unless given). -noreset: a server that resets when its last client leaves would also put the
 # pointer back.
+# XVFB_DEPTH picks the depth (24 unless given; 8 is a PseudoColor screen).
 start_xvfb() {
   local file n
   file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" ${2:+-dpi "$2"} -nolisten tcp -noreset \
-    3> "$file" \
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x${XVFB_DEPTH:-24}" ${2:+-dpi "$2"} \
+    -nolisten tcp -noreset 3> "$file" \
     > /dev/null 2>&1 &
   pids+=($!)
   n=$(wait_display_number "$file" $!) || { echo "Xvfb did not start"; exit 1; }

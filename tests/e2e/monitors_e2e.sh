@@ -168,11 +168,12 @@ wait_viewable() {  # wait_viewable WINDOW SECONDS
 # a close from outside, which ends the show with every cover; an unmapped one comes back and the
 # show goes on until input ends it.
 check_other_clients() {
-  local target action id status
+  local target action id status lines
   echo "Other X clients: $*"
   for target in Form1 Cover; do
     for action in "$@"; do
-      store 1 5 1
+      # A thousand lines a frame: a destroyed window's requests then fail by the hundred.
+      if [ "$action" = destroy ]; then store 1 1000 1; else store 1 5 1; fi
       xdotool mousemove $(centre "${areas[1]}" -30 30)
       start_show /S
       prime_show 0.5
@@ -183,6 +184,10 @@ check_other_clients() {
         wait_status "$show" 2
         check "'$action' of the $target window ends the show with status 0 ($status)" \
           [ "$status" = 0 ]
+        if [ -z "$windows" ]; then  # the requests already on their way fail: no flood of errors
+          lines=$(wc -l < "$work/out.txt")
+          check "and the show prints at most one line ($lines)" [ "$lines" -le 1 ]
+        fi
       else
         check "the $target window is mapped again after '$action'" wait_viewable "$id" 1
         sleep 0.3

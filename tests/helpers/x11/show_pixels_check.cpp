@@ -23,7 +23,7 @@
 #include "bench/draw/bench_settings.h"
 #include "bench/draw/canvas_recording.h"
 #include "bench/draw/hooked_windows.h"
-#include "surface/x11/fltk_platform.h"
+#include "surface/x11/x11_platform.h"
 
 namespace quorex::bench {
 namespace {
@@ -180,7 +180,7 @@ void RunCase(const Case& c, Platform& real, int width, int height) {
 }  // namespace quorex::bench
 
 int main() {
-  quorex::x11::FltkPlatform platform("/S");
+  quorex::x11::X11Platform platform("/S");
   int x = 0, y = 0, width = 0, height = 0;
   Fl::screen_xywh(x, y, width, height, 0);
   for (const quorex::bench::Case& c : quorex::bench::kCases) {

@@ -367,7 +367,7 @@ std::optional<std::string> SettingsFile::Write(const std::string& application,
     }
     if (copied != surveyed) return target.path + ": another program changed it meanwhile";
   }
-  writer.Finish();
+  writer.Finish(rewrite.LastEnding());
   if (out.Size() > largestFile_) return target.path + ": " + Reason(EFBIG);
   if (auto failure = out.Commit()) return target.path + ": " + *failure;
 

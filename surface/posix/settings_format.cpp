@@ -152,44 +152,63 @@ void InsertionFinder::End(const LineEnd& line) {
 }
 
 KeyWriter::KeyWriter(const std::string& section, const std::vector<SettingText>& texts,
-                     std::optional<uint64_t> insertAt, std::string_view newline, Output out)
+                     std::optional<uint64_t> insertAt, std::string_view firstEnding, Output out)
     : section_(section),
       texts_(texts),
       insertAt_(insertAt),
-      newline_(newline.empty() ? "\n" : newline),
+      firstEnding_(firstEnding.empty() ? "\n" : firstEnding),
       out_(std::move(out)),
       written_(texts.size(), false) {}
 
 void KeyWriter::End(const LineEnd& line) {
-  if (line.key >= 0 && !written_[static_cast<size_t>(line.key)]) {
+  if (line.key >= 0 && written_[static_cast<size_t>(line.key)]) {
+    dropped_ = true;
+  } else if (line.key >= 0) {
     written_[static_cast<size_t>(line.key)] = true;
-    out_(EntryLine(texts_[static_cast<size_t>(line.key)]));
-    out_(line.ending);
+    Put(EntryLine(texts_[static_cast<size_t>(line.key)]));
+    Put(line.ending);
     lastLineOpen_ = line.ending.empty();
-  } else if (line.key < 0) {
+  } else {
     lastLineOpen_ = line.ending.empty();
   }
-  if (insertAt_ == line.offset) AddMissing();
+  if (insertAt_ == line.offset) AddLines(Missing(), line.ending);
 }
 
-void KeyWriter::Finish() {
+// A dropped line may bring a lone CR and an LF together, which would make one line ending of
+// two: the CR's line then ends in CR LF, and the LF's line stays a line of its own.
+void KeyWriter::Put(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (dropped_ && endsInCR_ && bytes.front() == '\n') out_("\n");
+  dropped_ = false;
+  endsInCR_ = bytes.back() == '\r';
+  out_(bytes);
+}
+
+void KeyWriter::Finish(std::string_view lastEnding) {
   if (insertAt_) return;
-  AddLine("[" + section_ + "]");
-  AddMissing();
+  std::vector<std::string> lines = Missing();
+  lines.insert(lines.begin(), "[" + section_ + "]");
+  AddLines(lines, lastEnding);
 }
 
-void KeyWriter::AddLine(std::string_view text) {
-  if (lastLineOpen_) out_(newline_);  // a last line without its newline gets one
+void KeyWriter::AddLines(const std::vector<std::string>& lines, std::string_view ending) {
+  if (lines.empty()) return;
+  if (ending.empty()) ending = firstEnding_;
+  if (lastLineOpen_) Put(ending);  // a last line without its ending gets one
   lastLineOpen_ = false;
-  out_(text);
-  out_(newline_);
+  for (const std::string& line : lines) {
+    Put(line);
+    Put(ending);
+  }
 }
 
-void KeyWriter::AddMissing() {
+std::vector<std::string> KeyWriter::Missing() {
+  std::vector<std::string> lines;
   for (size_t i = 0; i < texts_.size(); ++i) {
-    if (!written_[i]) AddLine(EntryLine(texts_[i]));
+    if (!written_[i]) lines.push_back(EntryLine(texts_[i]));
     written_[i] = true;
   }
+  return lines;
 }
 
 std::vector<SettingText> DistinctTexts(const std::vector<SettingText>& texts) {
@@ -236,7 +255,7 @@ std::string RewriteSettings(std::string_view old, const std::string& section,
   LineStream rewrite(section, KeysOf(distinct), writer);
   rewrite.Feed(old);
   rewrite.Finish();
-  writer.Finish();
+  writer.Finish(rewrite.LastEnding());
   return text;
 }
 

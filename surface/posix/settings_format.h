@@ -75,28 +75,33 @@ class InsertionFinder final : public LineHandler {
 
 // A rewrite's second pass: every line goes to `out` byte for byte, but the keys' lines: each key's
 // first line takes its new text (and keeps its ending), later ones are dropped, and keys not in the
-// file follow the line InsertionFinder found, or a new section block at the end. Added lines
-// end in `newline`, the first line's ending (LF when it has none). Call Finish at the end.
+// file follow the line InsertionFinder found, or a new section block at the end. Added lines end
+// as the line before them does (so a lone CR never meets a following LF), or, after a last line
+// without an ending, as the first line does (LF when it has none).
 class KeyWriter final : public LineHandler {
  public:
   using Output = std::function<void(std::string_view)>;
   KeyWriter(const std::string& section, const std::vector<SettingText>& texts,
-            std::optional<uint64_t> insertAt, std::string_view newline, Output out);
+            std::optional<uint64_t> insertAt, std::string_view firstEnding, Output out);
   void End(const LineEnd& line) override;
-  void Echo(std::string_view bytes) override { out_(bytes); }
-  void Finish();
+  void Echo(std::string_view bytes) override { Put(bytes); }
+  // At the end of the stream, whose last line ended in `lastEnding`.
+  void Finish(std::string_view lastEnding);
 
  private:
-  void AddLine(std::string_view text);
-  void AddMissing();
+  void Put(std::string_view bytes);
+  void AddLines(const std::vector<std::string>& lines, std::string_view ending);
+  std::vector<std::string> Missing();
 
-  const std::string& section_;
-  const std::vector<SettingText>& texts_;
+  std::string section_;
+  const std::vector<SettingText>& texts_;  // outlives the writer
   std::optional<uint64_t> insertAt_;
-  std::string_view newline_;
+  std::string_view firstEnding_;
   Output out_;
   std::vector<bool> written_;
-  bool lastLineOpen_ = false;  // the file's last line has no ending yet
+  bool lastLineOpen_ = false;  // the file's last line has no ending
+  bool endsInCR_ = false;      // the last byte put out is a CR
+  bool dropped_ = false;       // a line was dropped since
 };
 
 // The distinct keys of `texts`, each with its last text, in the order they first appear.

@@ -46,6 +46,7 @@ void LineStream::Feed(std::string_view bytes) {
         firstEnding_ = "\n";
         firstLine_ = false;
       }
+      lastEnding_ = "\n";
       offset_ += static_cast<uint64_t>(q - p);
       handler_.Echo({p, static_cast<size_t>(q - p)});
       p = q;
@@ -159,6 +160,7 @@ void LineStream::EndLine(std::string_view ending) {
     firstEnding_ = ending;
     firstLine_ = false;
   }
+  lastEnding_ = ending;
   head_.clear();
   bomLength_ = 0;
   open_ = decided_ = false;

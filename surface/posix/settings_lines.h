@@ -42,6 +42,7 @@ class LineStream {
   void Finish();  // the end of the stream
   // The first line's ending ("" while there is none): the ending of lines the file gains.
   std::string_view FirstEnding() const { return firstEnding_; }
+  std::string_view LastEnding() const { return lastEnding_; }  // of the last line so far
 
  private:
   enum class KeyPart { Unknown, Entry, NotEntry };
@@ -58,7 +59,7 @@ class LineStream {
 
   uint64_t offset_ = 0;
   bool firstLine_ = true;
-  std::string_view firstEnding_;
+  std::string_view firstEnding_, lastEnding_;
   bool inSection_ = false;
   bool pendingCR_ = false;  // a CR ended the last bytes fed: LF may follow it
 

@@ -75,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "[Options]\rAction=1\r\nLineCount=2\n\r\n",
                     "[Options]\rAction=4\r\nLineCount=12abc\nLineWidth= 7\n\r\n"},
         RewriteCase{"added lines end as the line before them: a lone CR meets no LF",
-                    "[Options]\rA=1\n\nB=2\r",
-                    "[Options]\rA=1\nAction=4\nLineCount=12abc\nLineWidth= 7\n\nB=2\r"},
+                    "[Options]\rA=1\n\n; c\r",
+                    "[Options]\rA=1\nAction=4\nLineCount=12abc\nLineWidth= 7\n\n; c\r"},
         RewriteCase{"a section given in several blocks gains no other block",
                     "[Options]\nA=1\n[X]\nB=2\n[Options]\nC=3\n\n; end\n",
                     "[Options]\nA=1\n[X]\nB=2\n[Options]\nC=3\nAction=4\nLineCount=12abc\n"

@@ -13,9 +13,10 @@
 
 namespace quorex::posix {
 
-// Larger files are not read: the store holds nothing then, and a save fails. A pass over a file
-// this large takes a few tens of milliseconds.
-inline constexpr size_t kLargestSettingsFile = size_t{128} << 20;
+// Larger files are not read: the store holds nothing then, and a save fails. A settings file
+// holds a few hundred bytes; at this size a pass over the worst file (short key lines, one after
+// another) still takes only about 50 ms, so a show reacts to a key at once whatever the file.
+inline constexpr size_t kLargestSettingsFile = size_t{16} << 20;
 // The most bytes of one stored text that are kept: a full text box (32,767 characters) of the
 // widest UTF-8 characters. A longer text, which only another program can have stored, is cut.
 inline constexpr size_t kLongestSettingText = 4 * 32767;

@@ -11,6 +11,18 @@ const char* Find(const char* from, const char* end, char c) {
   return found ? static_cast<const char*>(found) : end;
 }
 
+// The first LF or CR at or after `from`, or `end`. Most lines are short: a few bytes are looked
+// at one by one before the library's search takes over.
+const char* NextBreak(const char* from, const char* end) {
+  const char* const near = end - from > 64 ? from + 64 : end;
+  for (const char* p = from; p < near; ++p) {
+    if (*p == '\n' || *p == '\r') return p;
+  }
+  if (near == end) return end;
+  const char* lf = Find(near, end, '\n');
+  return Find(near, lf, '\r');
+}
+
 }  // namespace
 
 LineStream::LineStream(std::string_view section, std::vector<std::string_view> keys,
@@ -26,8 +38,6 @@ LineStream::LineStream(std::string_view section, std::vector<std::string_view> k
 void LineStream::Feed(std::string_view bytes) {
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
-  const char* lf = nullptr;  // the next LF and CR at or after p, or end
-  const char* cr = nullptr;
   while (p < end) {
     if (pendingCR_) {
       pendingCR_ = false;
@@ -52,9 +62,7 @@ void LineStream::Feed(std::string_view bytes) {
       p = q;
       continue;
     }
-    if (!lf || lf < p) lf = Find(p, end, '\n');
-    if (!cr || cr < p) cr = Find(p, end, '\r');
-    const char* stop = std::min(lf, cr);
+    const char* stop = NextBreak(p, end);
     Take(p, stop);
     if (stop == end) break;
     if (*stop == '\n') {
@@ -132,8 +140,9 @@ void LineStream::Track(std::string_view bytes) {
   if (bytes.empty()) return;
   if (length_ == 0) first_ = bytes.front();
   if (keyPart_ == KeyPart::Unknown) {
-    const size_t at = bytes.find_first_of("=[]");
-    if (at != std::string_view::npos) {
+    size_t at = 0;
+    while (at < bytes.size() && bytes[at] != '=' && bytes[at] != '[' && bytes[at] != ']') ++at;
+    if (at < bytes.size()) {
       const bool named = bytes[at] == '=' && length_ + at > 0;
       keyPart_ = named ? KeyPart::Entry : KeyPart::NotEntry;
       equalsAt_ = static_cast<size_t>(length_) + at;

@@ -378,8 +378,12 @@ make_large newlines
 start_as root "$config" /C
 if dialog=$(wait_window "Quorex - Setup" 10); then
   type_box "$dialog" count 9
+  watch_peak "$show" > "$work/peak.txt" &
+  watcher=$!
   ok_button "$dialog"
-  speak=$(watch_peak "$show")
+  wait_exit "$show" 10
+  wait "$watcher"
+  speak=$(cat "$work/peak.txt")
   expected=$({ printf '[Options]\nAction=5\n'; filler "$size" '\n'; printf 'LineCount=9\nLineWidth=1\n'; } | sha1sum)
   check "a save of $((size >> 20)) MiB of newlines rewrites only its keys" [ "$(sha1sum < "$large")" = "$expected" ]
   check "the save's peak memory is at most 16 MiB above a small file's dialog (+$((speak - base_dialog)) KiB)" \
@@ -454,7 +458,9 @@ fi
 failed_save "a folder of another user that others may write" user "home=$shared"
 check "the linked file of the user is untouched (inode, mode, owner, bytes)" \
   [ "$(stat -c '%i %a %U %s' "$precious"; sha1sum < "$precious")" = "$before" ]
-check "nothing was written in the shared folders" [ "$(find "$shared" -newer "$work/planted" | wc -l)" = 0 ]
+# (The toolkit's font cache may go to $HOME/.cache: not the settings' business.)
+written=$(find "$shared/.config" -newer "$work/planted")
+check "nothing was written in the planted folders${written:+: $written}" [ -z "$written" ]
 
 echo "A save never replaces a file the user could not write in place, as user $user"
 # settings.ini, the user's own link, leads to another user's file in a folder anyone may write.

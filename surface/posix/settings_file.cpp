@@ -1,8 +1,6 @@
 #include "surface/posix/settings_file.h"
 
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/random.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,10 +8,9 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
-#include <utility>
 
 #include "app/settings.h"
-#include "surface/posix/close_signals.h"
+#include "surface/posix/new_file.h"
 #include "surface/posix/settings_format.h"
 
 namespace quorex::posix {
@@ -26,11 +23,6 @@ constexpr auto kLockRetry = std::chrono::milliseconds(10);
 constexpr size_t kChunk = 64 * 1024;
 
 std::string Reason(int error) { return std::strerror(error); }
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
-}
 
 std::vector<std::string> ProgramKeys() {
   std::vector<std::string> keys;
@@ -54,22 +46,6 @@ class Descriptor {
  private:
   FileSystem& files_;
   int fd_;
-};
-
-// Every signal held off in this thread while a few calls must run to their end together.
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    sigset_t all;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &before_);
-  }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-
- private:
-  sigset_t before_;
 };
 
 struct OldFile {
@@ -154,132 +130,6 @@ class FileLock {
  private:
   FileSystem& files_;
   int fd_ = -1;
-};
-
-std::string UnpredictableSuffix() {
-  static unsigned counter = 0;
-  uint64_t bits = 0;
-  if (getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
-    bits = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-           (static_cast<uint64_t>(getpid()) << 32) ^ ++counter;
-  }
-  static const char digits[] = "0123456789abcdef";
-  std::string suffix;
-  for (int i = 0; i < 16; ++i, bits >>= 4) suffix += digits[bits & 15];
-  return suffix;
-}
-
-// The new file, beside the one it replaces. Where the file system allows, it has no name until
-// it is complete, so that nothing is left behind whatever ends the program; elsewhere it has a
-// name nobody can guess, which the close signals' handlers remove should one end the program.
-class NewFile {
- public:
-  NewFile(FileSystem& files, std::string target)
-      : files_(files), target_(std::move(target)), folder_(FolderOf(target_)) {}
-  NewFile(const NewFile&) = delete;
-  NewFile& operator=(const NewFile&) = delete;
-  ~NewFile() { Discard(); }
-
-  std::optional<std::string> Create(mode_t mode) {
-    fd_ = files_.Open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
-      SignalsHeld held;  // the name is this file's from its creation until its removal
-      named_ = TemporaryName();
-      fd_ = files_.Open(named_.c_str(),
-                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
-      if (fd_ >= 0) {
-        RemoveIfEndedBySignal(named_.c_str());
-      } else {
-        named_.clear();
-        if (errno != EEXIST) return Reason(errno);
-      }
-    }
-    if (fd_ < 0) return Reason(EEXIST);
-    buffer_.reserve(kChunk);
-    if (files_.Fchmod(fd_, mode) != 0) return Reason(errno);
-    return std::nullopt;
-  }
-
-  void Put(std::string_view bytes) {
-    written_ += bytes.size();
-    buffer_ += bytes;
-    if (buffer_.size() >= kChunk) Flush();
-  }
-  uint64_t Size() const { return written_; }
-
-  // Flushed to the disk and renamed over the target.
-  std::optional<std::string> Commit() {
-    Flush();
-    if (failure_) return failure_;
-    if (files_.Fsync(fd_) != 0) return Reason(errno);
-    {
-      SignalsHeld held;  // a name given to the file is taken over by the target, or removed
-      std::optional<std::string> failure;
-      if (named_.empty()) failure = GiveName();
-      if (!failure && files_.Close(std::exchange(fd_, -1)) != 0) failure = Reason(errno);
-      if (!failure && files_.Rename(named_.c_str(), target_.c_str()) != 0) failure = Reason(errno);
-      if (failure) {
-        Discard();
-        return failure;
-      }
-      named_.clear();
-      KeepIfEndedBySignal();
-    }
-    // The rename itself reaches the disk with the folder; the new file is in place either way.
-    const int folderFd = files_.Open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (folderFd >= 0) {
-      files_.Fsync(folderFd);
-      files_.Close(folderFd);
-    }
-    return std::nullopt;
-  }
-
- private:
-  std::string TemporaryName() const {
-    const std::string name = target_.substr(target_.rfind('/') + 1);
-    return (folder_ == "/" ? "" : folder_) + "/." + name + "." + UnpredictableSuffix();
-  }
-
-  std::optional<std::string> GiveName() {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-    for (int attempt = 0; attempt < 16; ++attempt) {
-      named_ = TemporaryName();
-      if (files_.Link(self.c_str(), named_.c_str()) == 0) return std::nullopt;
-      named_.clear();
-      if (errno != EEXIST) return Reason(errno);
-    }
-    return Reason(EEXIST);
-  }
-
-  void Flush() {
-    for (size_t done = 0; !failure_ && done < buffer_.size();) {
-      const ssize_t n = files_.Write(fd_, buffer_.data() + done, buffer_.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        failure_ = Reason(n < 0 ? errno : ENOSPC);
-      } else {
-        done += static_cast<size_t>(n);
-      }
-    }
-    buffer_.clear();
-  }
-
-  void Discard() {
-    SignalsHeld held;
-    if (fd_ >= 0) files_.Close(std::exchange(fd_, -1));
-    if (named_.empty()) return;
-    files_.Unlink(named_.c_str());
-    named_.clear();
-    KeepIfEndedBySignal();
-  }
-
-  FileSystem& files_;
-  std::string target_, folder_;
-  int fd_ = -1;
-  std::string named_;  // the new file's name while it has one
-  std::string buffer_;
-  uint64_t written_ = 0;
-  std::optional<std::string> failure_;
 };
 
 }  // namespace

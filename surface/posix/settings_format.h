@@ -28,7 +28,8 @@ std::string FormatSettings(const SectionValues& values);
 bool ValidName(std::string_view name);
 
 // One line of a file: its content and its ending ("\n", "\r\n", "\r", or "" at the end of the
-// file), so that the two together are the line's bytes.
+// file), so that the two together are the line's bytes. A leading byte-order mark belongs to no
+// line.
 struct FileLine {
   std::string_view body;
   std::string_view end;
@@ -108,7 +109,7 @@ class KeyWriter final : public LineHandler {
 std::vector<SettingText> DistinctTexts(const std::vector<SettingText>& texts);
 std::vector<std::string_view> KeysOf(const std::vector<SettingText>& texts);
 
-// The same passes over a text held whole.
+// The same passes over a text held whole (tests and the fuzzer compare them with the above).
 std::vector<std::optional<std::string>> ReadKeys(std::string_view text, std::string_view section,
                                                  const std::vector<std::string_view>& keys,
                                                  size_t longest);

@@ -484,31 +484,35 @@ failed_save "a read-only settings.ini" user "$config"
 check "the read-only file keeps its inode, mode and owner" \
   [ "$(stat -c '%i %a %U' "$config/Quorex/settings.ini")" = "$before" ]
 
-echo "A close signal during a long save leaves no new file, and the old or the whole new file"
+echo "A signal during a save leaves no new file, and the old or the whole new file"
 config="$home/long"
 as_user mkdir -p "$config/Quorex"
 long="$config/Quorex/settings.ini"
 lsize=$((15 << 20))
 old_sum=$({ printf '[Options]\nAction=2\nLineCount=40\nLineWidth=3\n'; filler "$lsize" ';'; } | sha1sum)
 new_sum=$({ printf '[Options]\nAction=2\nLineCount=9\nLineWidth=3\n'; filler "$lsize" ';'; } | sha1sum)
-for delay in 0 0.02 0.05 0.1 0.2; do
-  { printf '[Options]\nAction=2\nLineCount=40\nLineWidth=3\n'; filler "$lsize" ';'; } | as_user tee "$long" > /dev/null
-  sync
-  start_as user "$config" /C
-  if dialog=$(wait_window "Quorex - Setup" 5); then
-    type_box "$dialog" count 9
-    ok_button "$dialog"
-    sleep "$delay"
-    kill -TERM "$show"
-    check "SIGTERM $delay s into the save ends the program within 2 s" wait_exit "$show" 2
-    check "after SIGTERM $delay s into the save: nothing but settings.ini and its lock" \
-      [ "$(ls -A "$config/Quorex" | tr '\n' ' ')" = "settings.ini settings.ini.lock " ]
-    sum=$(sha1sum < "$long")
-    check "after SIGTERM $delay s into the save: settings.ini is the old or the whole new file" \
-      one_of "$sum" "$old_sum" "$new_sum"
-  else
-    fail "the dialog opens"; kill "$show"
-  fi
+# SIGTERM is the close request (the backstop ends a save that takes longer); SIGKILL ends the
+# program wherever it is.
+for signal in TERM KILL; do
+  for delay in 0 0.02 0.05 0.1 0.2; do
+    { printf '[Options]\nAction=2\nLineCount=40\nLineWidth=3\n'; filler "$lsize" ';'; } | as_user tee "$long" > /dev/null
+    sync
+    start_as user "$config" /C
+    if dialog=$(wait_window "Quorex - Setup" 5); then
+      type_box "$dialog" count 9
+      ok_button "$dialog"
+      sleep "$delay"
+      kill -$signal "$show"
+      check "SIG$signal $delay s into the save ends the program within 2 s" wait_exit "$show" 2
+      check "after SIG$signal $delay s into the save: nothing but settings.ini and its lock" \
+        [ "$(ls -A "$config/Quorex" | tr '\n' ' ')" = "settings.ini settings.ini.lock " ]
+      sum=$(sha1sum < "$long")
+      check "after SIG$signal $delay s into the save: settings.ini is the old or the whole new file" \
+        one_of "$sum" "$old_sum" "$new_sum"
+    else
+      fail "the dialog opens"; kill "$show"
+    fi
+  done
 done
 rm -f "$long"
 

@@ -59,7 +59,10 @@ NewFile::NewFile(FileSystem& files, std::string target)
     : files_(files), target_(std::move(target)), folder_(FolderOf(target_)) {}
 
 std::optional<std::string> NewFile::Create(mode_t mode) {
-  fd_ = files_.Open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  // An unnamed file is named through /proc at the end: without it, a named one from the start.
+  if (access("/proc/self/fd", F_OK) == 0) {
+    fd_ = files_.Open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  }
   for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
     SignalsHeld held;  // the name is this file's from its creation until its removal
     named_ = TemporaryName();

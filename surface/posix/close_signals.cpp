@@ -1,8 +1,11 @@
 #include "surface/posix/close_signals.h"
 
+#include <limits.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
+#include <cstring>
 #include <ctime>
 
 namespace quorex::posix {
@@ -16,11 +19,23 @@ volatile std::sig_atomic_t closeSignalled = 0;
 volatile std::sig_atomic_t lastSignal = SIGTERM;
 volatile std::sig_atomic_t graceMilliseconds = kGraceMilliseconds;
 volatile std::sig_atomic_t endWithStatusZero = 0;
+bool caught = false;
 timer_t backstop{};
 bool haveBackstop = false;
+int backstopSignal = 0;
+char backstopMark;  // the backstop's expiry carries this address: no other sender can
 
-void EndBySignal(int signal) {
-  if (endWithStatusZero) _exit(0);
+char leftover[PATH_MAX];
+std::atomic<bool> haveLeftover{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "read in a signal handler");
+
+void RemoveLeftover() {
+  if (haveLeftover.load()) unlink(leftover);
+}
+
+// The signal's default action, once the handler has returned.
+void EndBy(int signal) {
+  RemoveLeftover();
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
@@ -28,10 +43,24 @@ void EndBySignal(int signal) {
   raise(signal);
 }
 
-void OnBackstop(int) { EndBySignal(lastSignal); }
+void EndByCloseSignal(int signal) {
+  if (endWithStatusZero) {
+    RemoveLeftover();
+    _exit(0);
+  }
+  EndBy(signal);
+}
+
+void OnBackstop(int signal, siginfo_t* info, void*) {
+  if (info && info->si_code == SI_TIMER && info->si_value.sival_ptr == &backstopMark) {
+    EndByCloseSignal(lastSignal);
+  } else {
+    EndBy(signal);  // another program's: what it would do to any program
+  }
+}
 
 void OnSignal(int signal) {
-  if (closeSignalled) EndBySignal(signal);  // asked twice: at once
+  if (closeSignalled) EndByCloseSignal(signal);  // asked twice: at once
   closeSignalled = 1;
   lastSignal = signal;
   if (haveBackstop) {
@@ -42,18 +71,38 @@ void OnSignal(int signal) {
   }
 }
 
+// The highest real-time signal nothing in the program handles yet.
+int FreeRealTimeSignal() {
+  for (int signal = SIGRTMAX; signal >= SIGRTMIN; --signal) {
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+        current.sa_handler == SIG_DFL) {
+      return signal;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 void CatchCloseSignals() {
+  if (caught) return;
+  caught = true;
   struct sigaction action {};
-  action.sa_handler = &OnBackstop;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGALRM, &action, nullptr);
-  sigevent expiry{};
-  expiry.sigev_notify = SIGEV_SIGNAL;
-  expiry.sigev_signo = SIGALRM;
-  haveBackstop = timer_create(CLOCK_MONOTONIC, &expiry, &backstop) == 0;
-
+  backstopSignal = FreeRealTimeSignal();
+  if (backstopSignal != 0) {
+    action.sa_flags = SA_SIGINFO;
+    action.sa_sigaction = &OnBackstop;
+    sigaction(backstopSignal, &action, nullptr);
+    sigevent expiry{};
+    expiry.sigev_notify = SIGEV_SIGNAL;
+    expiry.sigev_signo = backstopSignal;
+    expiry.sigev_value.sival_ptr = &backstopMark;
+    haveBackstop = timer_create(CLOCK_MONOTONIC, &expiry, &backstop) == 0;
+  }
+  action = {};
+  sigemptyset(&action.sa_mask);
   action.sa_handler = &OnSignal;
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
@@ -65,5 +114,17 @@ void EndSoonAfterCloseSignal(int milliseconds) {
   graceMilliseconds = milliseconds;
   endWithStatusZero = 1;
 }
+
+void RemoveIfEndedBySignal(const char* path) {
+  haveLeftover = false;
+  const size_t length = std::strlen(path);
+  if (length >= sizeof leftover) return;
+  std::memcpy(leftover, path, length + 1);
+  haveLeftover = true;
+}
+
+void KeepIfEndedBySignal() { haveLeftover = false; }
+
+int BackstopSignal() { return haveBackstop ? backstopSignal : 0; }
 
 }  // namespace quorex::posix

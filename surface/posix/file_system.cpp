@@ -23,6 +23,12 @@ int FileSystem::Fsync(int fd) { return fsync(fd); }
 int FileSystem::Fchmod(int fd, mode_t mode) { return fchmod(fd, mode); }
 int FileSystem::Close(int fd) { return close(fd); }
 int FileSystem::Rename(const char* from, const char* to) { return rename(from, to); }
+int FileSystem::Link(const char* from, const char* to) {
+  return linkat(AT_FDCWD, from, AT_FDCWD, to, AT_SYMLINK_FOLLOW);
+}
+int FileSystem::Seek(int fd, off_t offset) {
+  return lseek(fd, offset, SEEK_SET) == offset ? 0 : -1;
+}
 int FileSystem::Unlink(const char* path) { return unlink(path); }
 int FileSystem::Mkdir(const char* path, mode_t mode) { return mkdir(path, mode); }
 int FileSystem::TryLock(int fd) { return flock(fd, LOCK_EX | LOCK_NB); }

@@ -1,24 +1,25 @@
 // The Linux settings store: one file per application under the user's configuration folder,
-// read without ever waiting and rewritten atomically under a lock.
+// read in one bounded pass without ever waiting and rewritten atomically under a lock.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "surface/posix/file_system.h"
-#include "surface/posix/settings_format.h"
+#include "surface/posix/settings_path.h"
 #include "surface/services.h"
 
 namespace quorex::posix {
 
-// Larger files are not read: the store holds nothing then, and a save fails.
-inline constexpr size_t kLargestSettingsFile = size_t{128} << 20;
-
-// $XDG_CONFIG_HOME/<application>/settings.ini when that is an absolute path, else
-// <home>/.config/<application>/settings.ini, the home being $HOME when it names a folder, else
-// the user's home from the password database. Nothing when there is no usable home.
-std::optional<std::string> SettingsPath(const std::string& application);
+// Larger files are not read: the store holds nothing then, and a save fails. A settings file
+// holds a few hundred bytes; at this size a pass over the worst file (short key lines, one after
+// another) still takes only about 50 ms, so a show reacts to a key at once whatever the file.
+inline constexpr size_t kLargestSettingsFile = size_t{16} << 20;
+// The most bytes of one stored text that are kept: a full text box (32,767 characters) of the
+// widest UTF-8 characters. A longer text, which only another program can have stored, is cut.
+inline constexpr size_t kLongestSettingText = 4 * 32767;
 
 class SettingsFile final : public SettingsStore {
  public:
@@ -26,19 +27,31 @@ class SettingsFile final : public SettingsStore {
                         size_t largestFile = kLargestSettingsFile)
       : files_(files), largestFile_(largestFile) {}
 
-  // Anything but a regular file of at most `largestFile` bytes holds nothing (a FIFO, a device
-  // or a folder in its place is never waited on).
+  // The first read of a section takes the texts of the program's keys in one pass and keeps
+  // them; later reads (and the store's own writes) are served from what it keeps. Anything but
+  // a regular file of at most `largestFile` bytes, reached only through what the user owns
+  // (see FollowTrusted), holds nothing: a FIFO, a device or a folder is never waited on.
   std::optional<std::string> Read(const std::string& application, const std::string& section,
                                   const std::string& key) override;
-  // Under an exclusive lock beside the file: reads the old file whole, rewrites only the keys
-  // given, and renames a new file (created exclusively beside the target, with the old mode)
-  // over the old one, through a symlink to its target. Any failure leaves the old file intact.
+  // Under an exclusive lock beside the file: streams the old file into a new one beside its
+  // target, rewriting only the keys given, and renames the new file over the old one. A file the
+  // user could not write in place (another user's, or read-only) is never replaced. Any failure
+  // leaves the old file intact and no new one behind.
   std::optional<std::string> Write(const std::string& application, const std::string& section,
                                    const std::vector<SettingText>& texts) override;
 
  private:
+  struct Kept {
+    std::string application, section;
+    std::vector<std::string> keys;
+    std::vector<std::optional<std::string>> texts;
+  };
+  Kept ReadKeys(const std::string& application, const std::string& section,
+                std::vector<std::string> keys);
+
   FileSystem& files_;
   size_t largestFile_;
+  std::optional<Kept> kept_;
 };
 
 }  // namespace quorex::posix

@@ -61,15 +61,17 @@ bool ValidName(std::string_view name) {
 }
 
 std::vector<FileLine> SplitLines(std::string_view text) {
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   std::vector<FileLine> lines;
   while (!text.empty()) {
-    const size_t newline = text.find('\n');
-    const size_t length = newline == std::string_view::npos ? text.size() : newline + 1;
-    std::string_view body = text.substr(0, length);
-    if (!body.empty() && body.back() == '\n') body.remove_suffix(1);
-    if (!body.empty() && body.back() == '\r') body.remove_suffix(1);
-    lines.push_back({body, text.substr(body.size(), length - body.size())});
-    text.remove_prefix(length);
+    const size_t stop = std::min(text.find('\n'), text.find('\r'));
+    if (stop == std::string_view::npos) {
+      lines.push_back({text, {}});
+      break;
+    }
+    const size_t ending = text.substr(stop).starts_with("\r\n") ? 2 : 1;
+    lines.push_back({text.substr(0, stop), text.substr(stop, ending)});
+    text.remove_prefix(stop + ending);
   }
   return lines;
 }
@@ -108,51 +110,152 @@ bool LineOwner::Owns(std::string_view body) {
                      [&](const SettingText& setting) { return setting.key == meaning.name; });
 }
 
-std::string RewriteSettings(std::string_view old, const std::string& section,
-                            const std::vector<SettingText>& texts) {
-  const std::vector<FileLine> lines = SplitLines(old);
-  const std::string newline = !lines.empty() && lines[0].end == "\r\n" ? "\r\n" : "\n";
+void KeyReader::Key(int key) {
+  std::optional<std::string>& text = texts_[static_cast<size_t>(key)];
+  text.emplace();
+  reading_ = &*text;
+  backslash_ = false;
+}
 
-  // Each output line with its own ending; only the last may lack one.
-  std::vector<std::pair<std::string, std::string>> out;
-  std::vector<bool> written(texts.size(), false);
-  std::optional<size_t> sectionEnd;  // where the section's last block ends in `out`
-  LineOwner owner{section, texts, {}};
-  for (const FileLine& line : lines) {
-    if (owner.Owns(line.body)) {
-      const std::string_view key = Meaning(line.body).name;
-      for (size_t i = 0; i < texts.size(); ++i) {
-        if (texts[i].key != key || written[i]) continue;
-        out.emplace_back(EntryLine(texts[i]), std::string(line.end));
-        written[i] = true;
-        sectionEnd = out.size();
-      }
-      continue;  // a later line of a key already written is dropped
+void KeyReader::Value(std::string_view escaped) {
+  for (size_t i = 0; reading_ && i < escaped.size(); ++i) {
+    const char c = escaped[i];
+    if (backslash_) {
+      reading_->push_back(c == 'n' ? '\n' : c == 'r' ? '\r' : c);
+      backslash_ = false;
+    } else if (c == '\\') {
+      backslash_ = true;
+      continue;
+    } else {
+      reading_->push_back(c);
     }
-    out.emplace_back(std::string(line.body), std::string(line.end));
+    if (reading_->size() >= longest_) reading_ = nullptr;  // the rest is not kept
+  }
+}
+
+void KeyReader::End(const LineEnd&) {
+  if (reading_ && backslash_) reading_->push_back('\\');  // a last lone backslash is itself
+  reading_ = nullptr;
+  backslash_ = false;
+}
+
+void InsertionFinder::End(const LineEnd& line) {
+  if (line.key >= 0) {
+    // A key's first line stays (with its new text); later ones go.
+    if (!seen_[static_cast<size_t>(line.key)]) at_ = line.offset;
+    seen_[static_cast<size_t>(line.key)] = true;
+  } else if (line.inSection && line.kind != LineKind::Other) {
     // Added keys follow the section's last header or key; comments and blank lines after it
     // stay after them.
-    if (owner.current == section && Meaning(line.body).kind != LineMeaning::Kind::Other) {
-      sectionEnd = out.size();
+    at_ = line.offset;
+  }
+}
+
+KeyWriter::KeyWriter(const std::string& section, const std::vector<SettingText>& texts,
+                     std::optional<uint64_t> insertAt, std::string_view firstEnding, Output out)
+    : section_(section),
+      texts_(texts),
+      insertAt_(insertAt),
+      firstEnding_(firstEnding.empty() ? "\n" : firstEnding),
+      out_(std::move(out)),
+      written_(texts.size(), false) {}
+
+void KeyWriter::End(const LineEnd& line) {
+  if (line.key >= 0 && written_[static_cast<size_t>(line.key)]) {
+    dropped_ = true;
+  } else if (line.key >= 0) {
+    written_[static_cast<size_t>(line.key)] = true;
+    Put(EntryLine(texts_[static_cast<size_t>(line.key)]));
+    Put(line.ending);
+    lastLineOpen_ = line.ending.empty();
+  } else {
+    lastLineOpen_ = line.ending.empty();
+  }
+  if (insertAt_ == line.offset) AddLines(Missing(), line.ending);
+}
+
+// A dropped line may bring a lone CR and an LF together, which would make one line ending of
+// two: the CR's line then ends in CR LF, and the LF's line stays a line of its own.
+void KeyWriter::Put(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (dropped_ && endsInCR_ && bytes.front() == '\n') out_("\n");
+  dropped_ = false;
+  endsInCR_ = bytes.back() == '\r';
+  out_(bytes);
+}
+
+void KeyWriter::Finish(std::string_view lastEnding) {
+  if (insertAt_) return;
+  std::vector<std::string> lines = Missing();
+  lines.insert(lines.begin(), "[" + section_ + "]");
+  AddLines(lines, lastEnding);
+}
+
+void KeyWriter::AddLines(const std::vector<std::string>& lines, std::string_view ending) {
+  if (lines.empty()) return;
+  if (ending.empty()) ending = firstEnding_;
+  if (lastLineOpen_) Put(ending);  // a last line without its ending gets one
+  lastLineOpen_ = false;
+  for (const std::string& line : lines) {
+    Put(line);
+    Put(ending);
+  }
+}
+
+std::vector<std::string> KeyWriter::Missing() {
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < texts_.size(); ++i) {
+    if (!written_[i]) lines.push_back(EntryLine(texts_[i]));
+    written_[i] = true;
+  }
+  return lines;
+}
+
+std::vector<SettingText> DistinctTexts(const std::vector<SettingText>& texts) {
+  std::vector<SettingText> distinct;
+  for (const SettingText& setting : texts) {
+    const auto same = std::find_if(distinct.begin(), distinct.end(),
+                                   [&](const SettingText& d) { return d.key == setting.key; });
+    if (same == distinct.end()) {
+      distinct.push_back(setting);
+    } else {
+      same->text = setting.text;
     }
   }
+  return distinct;
+}
 
-  std::vector<std::pair<std::string, std::string>> added;
-  if (!sectionEnd) added.emplace_back("[" + section + "]", newline);
-  for (size_t i = 0; i < texts.size(); ++i) {
-    if (!written[i]) added.emplace_back(EntryLine(texts[i]), newline);
-  }
-  const size_t at = sectionEnd.value_or(out.size());
-  out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
+std::vector<std::string_view> KeysOf(const std::vector<SettingText>& texts) {
+  std::vector<std::string_view> keys;
+  for (const SettingText& setting : texts) keys.push_back(setting.key);
+  return keys;
+}
+
+std::vector<std::optional<std::string>> ReadKeys(std::string_view text, std::string_view section,
+                                                 const std::vector<std::string_view>& keys,
+                                                 size_t longest) {
+  KeyReader reader(keys.size(), longest);
+  LineStream stream(section, keys, reader);
+  stream.Feed(text);
+  stream.Finish();
+  return reader.Texts();
+}
+
+std::string RewriteSettings(std::string_view old, const std::string& section,
+                            const std::vector<SettingText>& texts) {
+  const std::vector<SettingText> distinct = DistinctTexts(texts);
+  InsertionFinder finder(distinct.size());
+  LineStream survey(section, KeysOf(distinct), finder);
+  survey.Feed(old);
+  survey.Finish();
 
   std::string text;
-  for (size_t i = 0; i < out.size(); ++i) {
-    text += out[i].first;
-    std::string end = out[i].second;
-    // A last line without its newline gets one once lines follow it.
-    if (i + 1 < out.size() && end.find('\n') == std::string::npos) end += end == "\r" ? "\n" : newline;
-    text += end;
-  }
+  KeyWriter writer(section, distinct, finder.At(), survey.FirstEnding(),
+                   [&](std::string_view bytes) { text += bytes; });
+  LineStream rewrite(section, KeysOf(distinct), writer);
+  rewrite.Feed(old);
+  rewrite.Finish();
+  writer.Finish(rewrite.LastEnding());
   return text;
 }
 

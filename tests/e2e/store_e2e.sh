@@ -8,6 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 [ "$(id -u)" -eq 0 ] || { echo "store_e2e.sh runs as root"; exit 1; }
 user=quorex-store-test
+other=quorex-store-other  # another user of the desk, who plants links and folders
 work=$(mktemp -d)
 chmod 755 "$work"
 program="$work/quorex"
@@ -20,6 +21,7 @@ cleanup() {
   for m in "${mounts[@]}"; do umount "$m" 2> /dev/null; done
   [ -n "$made_shared" ] && rm -rf "$made_shared"
   userdel "$user" 2> /dev/null
+  userdel "$other" 2> /dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -33,18 +35,29 @@ userdel "$user" 2> /dev/null
 useradd --no-create-home --home-dir "$home" --shell /bin/sh "$user" || { echo "useradd failed"; exit 1; }
 mkdir -p "$home" && chown "$user:" "$home" && chmod 700 "$home"
 xhost "+SI:localuser:$user" > /dev/null
+userdel "$other" 2> /dev/null
+useradd --no-create-home --home-dir /nonexistent --shell /bin/sh "$other" || { echo "useradd failed"; exit 1; }
+xhost "+SI:localuser:$other" > /dev/null
 
-# start_as WHO CONFIG ARGS...: the program in the background, as root or as the user, with
-# XDG_CONFIG_HOME=CONFIG (none when CONFIG is "-", HOME then unset too); its PID in $show.
+# start_as WHO CONFIG ARGS...: the program in the background, as root, the user or the other
+# user, with XDG_CONFIG_HOME=CONFIG (none when CONFIG is "-", HOME then unset too; with CONFIG
+# "home=DIR", HOME=DIR alone); under an address-space cap of $cap bytes when set; its PID in $show.
 start_as() {
-  local who=$1 config=$2 env=(env -i "DISPLAY=$DISPLAY" PATH=/usr/bin:/bin)
+  local who=$1 config=$2 env=(env -i "DISPLAY=$DISPLAY" PATH=/usr/bin:/bin) run=("$program")
   shift 2
-  [ "$config" != - ] && env+=("HOME=$home" "XDG_CONFIG_HOME=$config")
-  if [ "$who" = user ]; then
-    setpriv --reuid="$user" --regid="$user" --init-groups "${env[@]}" "$program" "$@" \
+  case $config in
+    -) ;;
+    home=*) env+=("HOME=${config#home=}") ;;
+    *) env+=("HOME=$home" "XDG_CONFIG_HOME=$config") ;;
+  esac
+  [ -n "${cap:-}" ] && run=(prlimit --as="$cap" -- "$program")
+  if [ "$who" = user ] || [ "$who" = other ]; then
+    local name=$user
+    [ "$who" = other ] && name=$other
+    setpriv --reuid="$name" --regid="$name" --init-groups "${env[@]}" "${run[@]}" "$@" \
       > "$work/out.txt" 2>&1 &
   else
-    "${env[@]}" "$program" "$@" > "$work/out.txt" 2>&1 &
+    "${env[@]}" "${run[@]}" "$@" > "$work/out.txt" 2>&1 &
   fi
   show=$!
   pids+=("$show")
@@ -90,6 +103,7 @@ dialog_open() { kill -0 "$show" 2> /dev/null && wait_window "Quorex - Setup" 1 >
 # open and what was at the settings path is as it was.
 failed_save() {
   local what=$1 path="$3/Quorex/settings.ini" before dialog box
+  case $3 in home=*) path="${3#home=}/.config/Quorex/settings.ini" ;; esac
   before=$(snapshot "$path")
   start_as "$2" "$3" /C
   if dialog=$(wait_window "Quorex - Setup" 5); then
@@ -273,5 +287,234 @@ for round in $(seq $rounds); do
     { mixed=$((mixed + 1)); echo "    round $round stored: $set"; }
 done
 check "every one of $rounds rounds stored one whole set" [ "$mixed" = 0 ]
+
+# all_below LIMIT N...: every N is below LIMIT.
+all_below() { local limit=$1 n; shift; for n; do [ "$n" -lt "$limit" ] || return 1; done; }
+# one_of VALUE A B: VALUE is A or B.
+one_of() { [ "$1" = "$2" ] || [ "$1" = "$3" ]; }
+# now_ms: the time in milliseconds.
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# peak_kib PID: the most memory PID has held so far (KiB), 0 once it has gone.
+peak_kib() { awk '/^VmHWM:/ { print $2; f = 1 } END { if (!f) print 0 }' "/proc/$1/status" 2> /dev/null || echo 0; }
+# watch_peak PID: samples PID's peak until it ends; prints the last sample.
+watch_peak() {
+  local last=0 now deadline=$((SECONDS + 20))
+  while kill -0 "$1" 2> /dev/null && [ $SECONDS -lt $deadline ]; do
+    now=$(peak_kib "$1"); [ "$now" -gt 0 ] && last=$now
+    sleep 0.01
+  done
+  echo "$last"
+}
+# reaction_ms: from the show's window appearing, a key every 20 ms until the show ends; prints
+# the milliseconds to the end (or 99999 when it did not end within 5 seconds).
+reaction_ms() {
+  wait_window Form1 10 > /dev/null || { echo 99999; return; }
+  local start
+  start=$(now_ms)
+  while kill -0 "$show" 2> /dev/null; do
+    [ $(($(now_ms) - start)) -gt 5000 ] && { kill -9 "$show"; echo 99999; return; }
+    xdotool key a 2> /dev/null
+    sleep 0.02
+  done
+  echo $(($(now_ms) - start))
+}
+# open_dialog_ms: milliseconds from the start to the dialog on the screen; its window in $dialog.
+open_dialog_ms() {
+  local start
+  start=$(now_ms)
+  dialog=$(wait_window "Quorex - Setup" 10) || { echo 99999; return; }
+  echo $(($(now_ms) - start))
+}
+
+echo "Large settings files, under a ${large_cap_mib:=512} MiB address-space cap"
+config="$work/large"
+mkdir -p "$config/Quorex"
+large="$config/Quorex/settings.ini"
+size=$((15 << 20))  # just under the largest file that is read (16 MiB)
+filler() { head -c "$1" /dev/zero | tr '\0' "$2"; }
+# make_large KIND: a large settings.ini of one kind; all hold Action=5.
+make_large() {
+  case $1 in
+    small) printf '[Options]\nAction=5\n' ;;
+    newlines) printf '[Options]\nAction=5\n'; filler "$size" '\n'; printf 'LineCount=20\n' ;;
+    keys) printf '[Options]\n'; yes 'Action=5' | head -c "$size" ;;
+    junk) printf '[Options]\nAction=5\n'; head -c "$size" /dev/urandom | tr -d '[]\r' ;;
+    one-line) printf '[Options]\nAction=5\nLineCount='; filler "$size" 7 ;;
+    beyond) printf '[Options]\n'; yes 'Action=5' | head -c $((200 << 20)) ;;  # never read
+  esac > "$large"
+}
+cap=$((large_cap_mib << 20))
+base_show=0 base_dialog=0 base_root=0
+for kind in small newlines keys junk one-line beyond; do
+  make_large $kind
+  start_as root "$config" /S
+  ms=$(reaction_ms)
+  [ "$kind" = small ] || check "$kind: '/S' acts on a key within 500 ms of showing (took $ms ms)" [ "$ms" -lt 500 ]
+  start_as root "$config" /S
+  prime_show 0.5 > /dev/null
+  peak=$(peak_kib "$show")
+  xdotool key a
+  check "$kind: '/S' ends on a key under the cap" wait_exit "$show" 2
+  start_as root "$config" /C
+  ms=$(open_dialog_ms)
+  dpeak=$(peak_kib "$show")
+  kill -TERM "$show"; wait_exit "$show" 2
+  start_as root "$config" --root
+  sleep 1
+  rpeak=$(peak_kib "$show")
+  kill -TERM "$show"
+  check "$kind: '--root' runs under the cap and ends on SIGTERM" wait_exit "$show" 2
+  if [ "$kind" = small ]; then
+    base_show=$peak base_dialog=$dpeak base_root=$rpeak
+    echo "  peak memory with a small file: /S $peak KiB, /C $dpeak KiB, --root $rpeak KiB"
+    continue
+  fi
+  check "$kind: '/C' opens within 1.5 s (took $ms ms)" [ "$ms" -lt 1500 ]
+  check "$kind: peak memory at most 16 MiB above a small file's (/S +$((peak - base_show)), /C +$((dpeak - base_dialog)), --root +$((rpeak - base_root)) KiB)" \
+    all_below 16384 $((peak - base_show)) $((dpeak - base_dialog)) $((rpeak - base_root))
+done
+
+# A save through the dialog streams the large file into the new one.
+make_large newlines
+start_as root "$config" /C
+if dialog=$(wait_window "Quorex - Setup" 10); then
+  type_box "$dialog" count 9
+  watch_peak "$show" > "$work/peak.txt" &
+  watcher=$!
+  ok_button "$dialog"
+  wait_exit "$show" 10
+  wait "$watcher"
+  speak=$(cat "$work/peak.txt")
+  expected=$({ printf '[Options]\nAction=5\n'; filler "$size" '\n'; printf 'LineCount=9\nLineWidth=1\n'; } | sha1sum)
+  check "a save of $((size >> 20)) MiB of newlines rewrites only its keys" [ "$(sha1sum < "$large")" = "$expected" ]
+  check "the save's peak memory is at most 16 MiB above a small file's dialog (+$((speak - base_dialog)) KiB)" \
+    [ $((speak - base_dialog)) -lt 16384 ]
+else
+  fail "the dialog opens on a large file"; kill "$show"
+fi
+make_large beyond
+failed_save "a file beyond the largest that is read" root "$config"
+unset cap
+rm -f "$large"
+
+echo "A byte-order mark and lone CR line endings: the user's values are read and kept"
+config="$work/endings"
+mkdir -p "$config/Quorex"
+for kind in bom cr-only; do
+  case $kind in
+    bom) printf '\xef\xbb\xbf[Options]\nAction=4\nLineCount=44\nLineWidth=4\n' ;;
+    cr-only) printf '; mine\r[Options]\rAction=4\rLineCount=44\rLineWidth=4\r[Other]\rX=1\r' ;;
+  esac > "$config/Quorex/settings.ini"
+  before=$(sha1sum < "$config/Quorex/settings.ini")
+  start_as root "$config" /C
+  if dialog=$(wait_window "Quorex - Setup" 5); then
+    ok_button "$dialog"
+    check "$kind: OK without a change ends the dialog" wait_exit "$show" 3
+    # Had the values not been read, the dialog's defaults 1, 5 and 1 would have been written.
+    check "$kind: OK wrote back the values read, byte for byte, in one [Options] block" \
+      [ "$(sha1sum < "$config/Quorex/settings.ini")" = "$before" ]
+  else
+    fail "$kind: the dialog opens"; kill "$show"
+  fi
+done
+
+echo "A stray SIGALRM has its usual meaning"
+config="$work/alarm"
+mkdir -p "$config"
+for args in /S /C --root; do
+  start_as root "$config" $args
+  case $args in
+    /S) prime_show 0.3 > /dev/null ;;
+    /C) wait_window "Quorex - Setup" 5 > /dev/null ;;
+    *) sleep 0.5 ;;
+  esac
+  kill -ALRM "$show"
+  deadline=$((SECONDS + 3))
+  while kill -0 "$show" 2> /dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.02; done
+  if kill -0 "$show" 2> /dev/null; then
+    fail "'$args' ends on SIGALRM"; kill -9 "$show"; wait "$show" 2> /dev/null
+  else
+    wait "$show"; status=$?
+    check "'$args' ends by SIGALRM, status 142 (got $status)" [ "$status" = 142 ]
+  fi
+done
+
+echo "Another user's folders and links in a shared HOME make the store unusable, as user $user"
+shared="$work/shared"
+mkdir -m 1777 "$shared"
+precious="$home/precious.txt"
+printf 'precious\n' | as_user tee "$precious" > /dev/null
+as_user chmod 600 "$precious"
+runuser -u "$other" -- sh -c "mkdir -p '$shared/.config/Quorex' && chmod 777 '$shared/.config' '$shared/.config/Quorex' && ln -s '$precious' '$shared/.config/Quorex/settings.ini'"
+touch "$work/planted"
+sleep 0.01
+before=$(stat -c '%i %a %U %s' "$precious"; sha1sum < "$precious")
+start_as user "home=$shared" /S
+if prime_show 0.5; then
+  xdotool key a
+  check "the show runs with the defaults and ends on a key" wait_exit "$show" 1
+else
+  fail "the show runs"; kill "$show"
+fi
+failed_save "a folder of another user that others may write" user "home=$shared"
+check "the linked file of the user is untouched (inode, mode, owner, bytes)" \
+  [ "$(stat -c '%i %a %U %s' "$precious"; sha1sum < "$precious")" = "$before" ]
+# (The toolkit's font cache may go to $HOME/.cache: not the settings' business.)
+written=$(find "$shared/.config" -newer "$work/planted")
+check "nothing was written in the planted folders${written:+: $written}" [ -z "$written" ]
+
+echo "A save never replaces a file the user could not write in place, as user $user"
+# settings.ini, the user's own link, leads to another user's file in a folder anyone may write.
+theirs="$work/theirs"
+mkdir -m 777 "$theirs"
+runuser -u "$other" -- sh -c "printf '[Options]\nAction=3\n' > '$theirs/other.ini' && chmod 644 '$theirs/other.ini'"
+config="$home/linked"
+as_user mkdir -p "$config/Quorex"
+as_user ln -s "$theirs/other.ini" "$config/Quorex/settings.ini"
+before=$(stat -c '%i %a %U %s' "$theirs/other.ini"; sha1sum < "$theirs/other.ini")
+failed_save "a link to another user's file" user "$config"
+check "the other user's file keeps its inode, mode, owner and bytes" \
+  [ "$(stat -c '%i %a %U %s' "$theirs/other.ini"; sha1sum < "$theirs/other.ini")" = "$before" ]
+check "no file was added beside it" [ "$(ls -A "$theirs")" = other.ini ]
+config="$home/readonly"
+as_user mkdir -p "$config/Quorex"
+printf '[Options]\nAction=2\n' | as_user tee "$config/Quorex/settings.ini" > /dev/null
+as_user chmod 444 "$config/Quorex/settings.ini"
+before=$(stat -c '%i %a %U' "$config/Quorex/settings.ini")
+failed_save "a read-only settings.ini" user "$config"
+check "the read-only file keeps its inode, mode and owner" \
+  [ "$(stat -c '%i %a %U' "$config/Quorex/settings.ini")" = "$before" ]
+
+echo "A signal during a save leaves no new file, and the old or the whole new file"
+config="$home/long"
+as_user mkdir -p "$config/Quorex"
+long="$config/Quorex/settings.ini"
+lsize=$((15 << 20))
+old_sum=$({ printf '[Options]\nAction=2\nLineCount=40\nLineWidth=3\n'; filler "$lsize" ';'; } | sha1sum)
+new_sum=$({ printf '[Options]\nAction=2\nLineCount=9\nLineWidth=3\n'; filler "$lsize" ';'; } | sha1sum)
+# SIGTERM is the close request (the backstop ends a save that takes longer); SIGKILL ends the
+# program wherever it is.
+for signal in TERM KILL; do
+  for delay in 0 0.02 0.05 0.1 0.2; do
+    { printf '[Options]\nAction=2\nLineCount=40\nLineWidth=3\n'; filler "$lsize" ';'; } | as_user tee "$long" > /dev/null
+    sync
+    start_as user "$config" /C
+    if dialog=$(wait_window "Quorex - Setup" 5); then
+      type_box "$dialog" count 9
+      ok_button "$dialog"
+      sleep "$delay"
+      kill -$signal "$show"
+      check "SIG$signal $delay s into the save ends the program within 2 s" wait_exit "$show" 2
+      check "after SIG$signal $delay s into the save: nothing but settings.ini and its lock" \
+        [ "$(ls -A "$config/Quorex" | tr '\n' ' ')" = "settings.ini settings.ini.lock " ]
+      sum=$(sha1sum < "$long")
+      check "after SIG$signal $delay s into the save: settings.ini is the old or the whole new file" \
+        one_of "$sum" "$old_sum" "$new_sum"
+    else
+      fail "the dialog opens"; kill "$show"
+    fi
+  done
+done
+rm -f "$long"
 
 summary "Settings store end-to-end"

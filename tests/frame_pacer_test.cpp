@@ -71,25 +71,28 @@ TEST_F(Pacing, ALateFrameIsMadeUpByTheNextWait) {
   EXPECT_EQ(Frame(pacer, 1ms), 9ms);
 }
 
-TEST_F(Pacing, ABusySystemWakingTheWaitLateKeepsTheRate) {
-  // Every wait ends 4 ms late, as on a machine with more work than cores, so that every other
-  // frame of 7 ms ends past its deadline.
-  oversleep = 4ms;
-  FramePacer pacer(clock, 10ms);
-  const nanoseconds start = clock.now;
-  for (int frame = 0; frame < 1000; ++frame) Frame(pacer, 7ms);
-  EXPECT_GE(clock.now - start, 10s);
-  EXPECT_LE(clock.now - start, 10s + oversleep);
-}
+// A thousand frames keep their ten seconds, off by one oversleep at most, not by a thousand:
+// the time a wait overran is taken off the next one.
+struct LateWakeUp {
+  const char* name;
+  nanoseconds oversleep;  // how late the system ends every wait
+  nanoseconds drawing;    // each frame's own time
+};
 
-TEST_F(Pacing, OversleepingDoesNotSlowTheRateDown) {
-  oversleep = 80us;  // the system wakes the wait a little late
-  FramePacer pacer(clock, 10ms);
-  const nanoseconds start = clock.now;
-  for (int frame = 0; frame < 1000; ++frame) Frame(pacer, 1ms);
-  // A thousand frames in ten seconds, off by one oversleep at most, not by a thousand.
-  EXPECT_GE(clock.now - start, 10s);
-  EXPECT_LE(clock.now - start, 10s + oversleep);
+TEST_F(Pacing, WaitsWokenLateKeepTheRate) {
+  const LateWakeUp cases[] = {
+      {"a little late, short frames", 80us, 1ms},
+      // As on a machine with more work than cores: every other frame ends past its deadline.
+      {"4 ms late, frames of 7 ms", 4ms, 7ms},
+  };
+  for (const LateWakeUp& c : cases) {
+    oversleep = c.oversleep;
+    FramePacer pacer(clock, 10ms);
+    const nanoseconds start = clock.now;
+    for (int frame = 0; frame < 1000; ++frame) Frame(pacer, c.drawing);
+    EXPECT_GE(clock.now - start, 10s) << c.name;
+    EXPECT_LE(clock.now - start, 10s + c.oversleep) << c.name;
+  }
 }
 
 TEST_F(Pacing, LongWaitsAreCutIntoSlicesThatLookForAnEnd) {

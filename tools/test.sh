@@ -69,7 +69,12 @@ store_windows_e2e() {
   choose_windows_build && WINE=$wine tests/e2e/store_wine_e2e.sh "$wine_dir/quorex.scr" \
     "$wine_dir/registry_check.exe"
 }
-linux_e2e() { tests/e2e/show_e2e.sh build/test/quorex build/test/quorex_dialog_probe; }
+linux_e2e() {
+  local rc=0
+  tests/e2e/show_e2e.sh build/test/quorex build/test/quorex_dialog_probe || rc=1
+  tests/e2e/palette_e2e.sh build/test/quorex build/test/x_window_tool || rc=1
+  return $rc
+}
 store_e2e() { tests/e2e/store_e2e.sh build/test/quorex; }
 xscreensaver_e2e() { timeout 600 tests/e2e/xscreensaver_e2e.sh build/test/quorex; }
 # Both builds on displays of several monitors.

@@ -5,6 +5,8 @@
 //   x_window_tool white X Y W H             a white window there until killed
 //   x_window_tool saver-state               "on", "off" or "disabled", then the idle time in ms
 //   x_window_tool pointer                   "hidden" or "shown": whether the pointer shows a pixel
+//   x_window_tool free-colors               how many of 256 new colours another program could
+//                                           still allocate in the default colour map now
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
@@ -20,7 +22,7 @@ namespace {
 int Usage(const char* program) {
   std::fprintf(stderr,
                "usage: %s destroy|unmap|close WINDOW-ID | white X Y W H | saver-state | "
-               "pointer\n",
+               "pointer | free-colors\n",
                program);
   return 2;
 }
@@ -90,6 +92,26 @@ int Pointer(Display* display) {
   return 0;
 }
 
+// Colours no program is likely to hold already (odd components, off any even grid), so that
+// each one needs a cell of its own on a colour-mapped screen; given back before the count.
+int FreeColors(Display* display) {
+  const Colormap map = DefaultColormap(display, DefaultScreen(display));
+  unsigned long pixels[256];
+  int allocated = 0;
+  for (int i = 0; i < 256; ++i) {
+    XColor color{};
+    color.red = static_cast<unsigned short>((13 + 30 * (i % 8)) * 257);
+    color.green = static_cast<unsigned short>((7 + 30 * ((i / 8) % 8)) * 257);
+    color.blue = static_cast<unsigned short>((11 + 60 * (i / 64)) * 257);
+    color.flags = DoRed | DoGreen | DoBlue;
+    if (XAllocColor(display, map, &color)) pixels[allocated++] = color.pixel;
+  }
+  if (allocated > 0) XFreeColors(display, map, pixels, allocated, 0);
+  XSync(display, False);
+  std::printf("%d\n", allocated);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,7 +121,8 @@ int main(int argc, char** argv) {
   const bool white = argc == 6 && std::strcmp(argv[1], "white") == 0;
   const bool state = argc == 2 && std::strcmp(argv[1], "saver-state") == 0;
   const bool pointer = argc == 2 && std::strcmp(argv[1], "pointer") == 0;
-  if (!onWindow && !white && !state && !pointer) return Usage(argv[0]);
+  const bool colors = argc == 2 && std::strcmp(argv[1], "free-colors") == 0;
+  if (!onWindow && !white && !state && !pointer && !colors) return Usage(argv[0]);
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
     std::fprintf(stderr, "cannot open the display\n");
@@ -108,6 +131,7 @@ int main(int argc, char** argv) {
   const int result = onWindow ? OnWindow(display, argv[1], argv[2])
                      : white    ? White(display, argv + 2)
                      : state    ? SaverState(display)
+                     : colors   ? FreeColors(display)
                                 : Pointer(display);
   XCloseDisplay(display);
   return result;

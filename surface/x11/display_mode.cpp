@@ -16,6 +16,7 @@
 #include "surface/x11/fltk_message_box.h"
 #include "surface/x11/fltk_setup_window.h"
 #include "surface/posix/close_signals.h"
+#include "surface/posix/frame_pacer.h"
 #include "surface/posix/posix_services.h"
 #include "surface/posix/settings_file.h"
 #include "surface/x11/xlib_window_surface.h"
@@ -44,8 +45,10 @@ int EndWithServer(Display*) { std::_Exit(0); }
 
 class DisplayModeWindowSystem final : public WindowSystem {
  public:
-  DisplayModeWindowSystem(Display* display, ::Window window, const XWindowAttributes& attributes)
-      : display_(display), window_(window), attributes_(attributes) {}
+  DisplayModeWindowSystem(Display* display, ::Window window, const XWindowAttributes& attributes,
+                          std::chrono::microseconds frameInterval)
+      : display_(display), window_(window), attributes_(attributes),
+        pacer_(steadyClock_, frameInterval) {}
 
   std::unique_ptr<SaverWindow> CreateSaverWindow(SaverWindowEvents& events) override {
     auto surface =
@@ -68,6 +71,15 @@ class DisplayModeWindowSystem final : public WindowSystem {
   // screen, and brings the errors of a vanished window in now.
   void DoEvents() override {
     XSync(display_, False);
+    DeliverEvents();
+    // Frame pacing (--delay): the rest of the frame's interval, awake to the window's end and
+    // to a close signal.
+    const int connection = ConnectionNumber(display_);
+    pacer_.WaitOutFrame([connection](auto most) { posix::WaitForInputOn(connection, most); },
+                        [this] { DeliverEvents(); return !saverOpen_; });
+  }
+
+  void DeliverEvents() {
     while (XPending(display_)) {
       XEvent event;
       XNextEvent(display_, &event);
@@ -95,6 +107,8 @@ class DisplayModeWindowSystem final : public WindowSystem {
   XWindowAttributes attributes_;
   XlibWindowSurface* saver_ = nullptr;
   bool saverOpen_ = false;
+  posix::SteadyClock steadyClock_;
+  posix::FramePacer pacer_;
 };
 
 // The daemon hides the pointer and decides on the X screen saver; the show touches neither.
@@ -110,7 +124,8 @@ class NoSystemCalls final : public SystemCalls {
 struct DisplayModePlatform {
   DisplayModePlatform(Display* display, ::Window window, const XWindowAttributes& attributes,
                       const DisplayModeOptions& options)
-      : windows(display, window, attributes),
+      : windows(display, window, attributes,
+                std::chrono::microseconds(options.delayMicroseconds)),
         settings(options, stored),
         platform{windows, settings, random, clock, system, "/S"} {}
   DisplayModeWindowSystem windows;

@@ -1,10 +1,20 @@
 #include "surface/x11/display_mode_options.h"
 
+#include "app/settings.h"
+
 namespace quorex::x11 {
+
+const std::array<NumberOption, 4> kNumberOptions = {{
+    {"mode", Definition(Setting::Action).lowest, Definition(Setting::Action).highest},
+    {"lines", Definition(Setting::LineCount).lowest, Definition(Setting::LineCount).highest},
+    {"thickness", Definition(Setting::LineWidth).lowest, Definition(Setting::LineWidth).highest},
+    {"delay", 0, 10'000'000},
+}};
+
 namespace {
 
 constexpr char kUsage[] =
-    " (options: --root, --window-id ID, --mode N, --lines N, --thickness N)";
+    " (options: --root, --window-id ID, --mode N, --lines N, --thickness N, --delay N)";
 
 // "--name" and "-name" alike; the name without its dashes, or empty for no option.
 std::string_view OptionName(std::string_view argument) {
@@ -13,11 +23,32 @@ std::string_view OptionName(std::string_view argument) {
   return {};
 }
 
-std::optional<std::string>* NumberOption(DisplayModeOptions& options, std::string_view name) {
-  if (name == "mode") return &options.mode;
-  if (name == "lines") return &options.lines;
-  if (name == "thickness") return &options.thickness;
+const NumberOption* FindNumberOption(std::string_view name) {
+  for (const NumberOption& option : kNumberOptions) {
+    if (option.name == name) return &option;
+  }
   return nullptr;
+}
+
+void Keep(DisplayModeOptions& options, std::string_view name, int32_t value) {
+  if (name == "mode") options.mode = value;
+  if (name == "lines") options.lines = value;
+  if (name == "thickness") options.thickness = value;
+  if (name == "delay") options.delayMicroseconds = value;
+}
+
+// An argument quoted in a message: control characters become '?', so the message stays one line.
+std::string Quoted(std::string_view text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+  return quoted + "'";
+}
+
+std::string OutOfRange(std::string_view argument, const NumberOption& option,
+                       std::string_view value) {
+  return "option " + Quoted(argument) + " takes a whole number from " +
+         std::to_string(option.lowest) + " to " + std::to_string(option.highest) + ", not " +
+         Quoted(value);
 }
 
 std::optional<uint32_t> DigitValue(char c, uint32_t base) {
@@ -45,27 +76,44 @@ ParsedDisplayMode ParseDisplayModeArguments(std::span<const std::string_view> ar
       options.root = true;
       continue;
     }
-    std::optional<std::string>* number = NumberOption(options, name);
+    const NumberOption* number = FindNumberOption(name);
     if (!number && name != "window-id") {
-      parsed.error = "unknown option '" + std::string(argument) + "'" + kUsage;
+      parsed.error = "unknown option " + Quoted(argument) + kUsage;
       return parsed;
     }
     if (i + 1 == arguments.size()) {
-      parsed.error = "option '" + std::string(argument) + "' needs a value" + kUsage;
+      parsed.error = "option " + Quoted(argument) + " needs a value" + kUsage;
       return parsed;
     }
     const std::string_view value = arguments[++i];
     if (number) {
-      *number = std::string(value);  // converted later, exactly as a stored setting
+      const std::optional<int32_t> whole = ParseWholeNumber(value, number->lowest, number->highest);
+      if (!whole) {
+        parsed.error = OutOfRange(argument, *number, value);
+        return parsed;
+      }
+      Keep(options, name, *whole);
       continue;
     }
     options.windowId = ParseWindowId(value);
     if (!options.windowId) {
-      parsed.error = "bad window id '" + std::string(value) + "'";
+      parsed.error = "bad window id " + Quoted(value);
       return parsed;
     }
   }
   return parsed;
+}
+
+std::optional<int32_t> ParseWholeNumber(std::string_view text, int32_t lowest, int32_t highest) {
+  if (text.empty()) return std::nullopt;
+  int64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (value > highest) return std::nullopt;
+  }
+  if (value < lowest) return std::nullopt;
+  return static_cast<int32_t>(value);
 }
 
 std::optional<uint32_t> ParseWindowId(std::string_view text) {
@@ -97,7 +145,7 @@ WindowChoice ChooseWindow(const DisplayModeOptions& options, const char* environ
       choice.kind = WindowChoice::Kind::Window;
       choice.id = *id;
     } else {
-      choice.error = "bad window id '" + std::string(environmentWindow) + "' in XSCREENSAVER_WINDOW";
+      choice.error = "bad window id " + Quoted(environmentWindow) + " in XSCREENSAVER_WINDOW";
     }
   } else if (options.root) {
     choice.kind = WindowChoice::Kind::Root;

@@ -6,11 +6,13 @@ std::optional<std::string> DisplayModeSettings::Read(const std::string& applicat
                                                      const std::string& section,
                                                      const std::string& key) {
   const std::optional<Setting> setting = SettingOf(key);
-  if (!AnyNumberGiven() || !setting || application != kApplication || section != kSection) {
+  if (!setting || application != kApplication || section != kSection) {
     return stored_.Read(application, section, key);
   }
-  const std::optional<std::string>& given = Given(*setting);
-  return given ? *given : std::string(Definition(*setting).dialogDefault);
+  const std::string pageDefault(Definition(*setting).dialogDefault);
+  if (!AnyNumberGiven()) return stored_.Read(application, section, key).value_or(pageDefault);
+  const std::optional<int32_t>& given = Given(*setting);
+  return given ? std::to_string(*given) : pageDefault;
 }
 
 std::optional<std::string> DisplayModeSettings::Write(const std::string& application,
@@ -30,7 +32,7 @@ std::optional<Setting> DisplayModeSettings::SettingOf(const std::string& key) {
   return std::nullopt;
 }
 
-const std::optional<std::string>& DisplayModeSettings::Given(Setting setting) const {
+const std::optional<int32_t>& DisplayModeSettings::Given(Setting setting) const {
   switch (setting) {
     case Setting::Action: return options_.mode;
     case Setting::LineCount: return options_.lines;

@@ -10,7 +10,9 @@ namespace quorex::x11 {
 
 // The daemon's settings page writes the command line and leaves a number at its default off
 // it: once any of --mode, --lines, --thickness is given, one left off takes the page's
-// default (the setup dialog's). A command line with none of them reads the user's store.
+// default (the setup dialog's). A command line with none of them reads the user's store, and
+// a key not stored there takes the page's default too, so that the screen shows what the page
+// does. (/S keeps the show's own defaults.)
 class DisplayModeSettings final : public SettingsStore {
  public:
   DisplayModeSettings(const DisplayModeOptions& options, SettingsStore& stored)
@@ -25,7 +27,7 @@ class DisplayModeSettings final : public SettingsStore {
  private:
   bool AnyNumberGiven() const;
   static std::optional<Setting> SettingOf(const std::string& key);
-  const std::optional<std::string>& Given(Setting setting) const;
+  const std::optional<int32_t>& Given(Setting setting) const;
 
   DisplayModeOptions options_;
   SettingsStore& stored_;

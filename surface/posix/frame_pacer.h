@@ -1,0 +1,48 @@
+// Frame pacing for the display mode: each frame takes at least its interval, the rest of which
+// is waited out after the frame, in short slices so that a close request is not kept waiting.
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+namespace quorex::posix {
+
+class MonotonicClock {
+ public:
+  virtual ~MonotonicClock() = default;
+  virtual std::chrono::nanoseconds Now() = 0;
+};
+
+class SteadyClock final : public MonotonicClock {
+ public:
+  std::chrono::nanoseconds Now() override;
+};
+
+class FramePacer {
+ public:
+  // The longest single wait, so that whatever ends the show is seen this soon.
+  static constexpr std::chrono::milliseconds kLongestSlice{20};
+
+  // Waits for input or for at most the time given, whichever comes first.
+  using WaitForInput = std::function<void(std::chrono::nanoseconds)>;
+  // Takes the input that has come and says whether to stop waiting.
+  using StopWaiting = std::function<bool()>;
+
+  // An interval of zero never waits. The first frame's interval starts now.
+  FramePacer(MonotonicClock& clock, std::chrono::microseconds interval);
+
+  // At the end of a frame: waits until its interval is over. The next interval starts where
+  // this one ended, or, when the frame overran it, where the frame ended: a slow frame is
+  // followed by no wait and by a whole interval, never by a rush to catch up.
+  void WaitOutFrame(const WaitForInput& waitForInput, const StopWaiting& stopWaiting);
+
+ private:
+  MonotonicClock& clock_;
+  std::chrono::nanoseconds interval_;
+  std::chrono::nanoseconds deadline_;
+};
+
+// Waits until the descriptor has input, a signal comes, or the time is up.
+void WaitForInputOn(int descriptor, std::chrono::nanoseconds most);
+
+}  // namespace quorex::posix

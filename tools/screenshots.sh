@@ -35,26 +35,24 @@ stills() {
   rm -rf "$QUOREX_SCREENSHOTS"
 }
 
-# animate MODE: docs/images/modeMODE.gif, about 3 seconds of `quorex --root --mode MODE` (the
-# settings page's other defaults, its default delay) on a small screen of its own, grabbed about
-# 15 times a second and played back at the speed it was grabbed.
+# animate MODE: docs/images/modeMODE.gif, 3 seconds of `quorex --root --mode MODE` (the settings
+# page's other defaults and its default delay) on a small screen of its own, a frame every 70 ms
+# of its running time. It runs for 70 ms between two grabs and is stopped while one is taken, so
+# that the animation moves at the show's own speed however long a grab takes on a busy machine.
 animate() {
-  local frames=$work/frames seconds=3 count centiseconds start end pid
+  local frames=$work/frames pid i
   rm -rf "$frames"; mkdir "$frames"
   build/test/quorex --root --mode "$1" & pid=$! pids+=($!)
-  sleep 0.5
-  start=$(date +%s%N); end=$((start + seconds * 1000000000)); count=0
-  while [ "$(date +%s%N)" -lt "$end" ]; do
-    count=$((count + 1))
-    import -window root "$frames/$(printf %03d "$count").png"
-    sleep "$(awk -v due=$((start + count * 1000000000 / 15)) -v now="$(date +%s%N)" \
-      'BEGIN { d = (due - now) / 1e9; printf "%.3f", (d > 0 ? d : 0) }')"
+  sleep 0.1
+  for ((i = 1; i <= 43; i++)); do
+    kill -STOP "$pid"
+    import -window root "$frames/$(printf %03d "$i").png"
+    kill -CONT "$pid"
+    sleep 0.07
   done
-  end=$(date +%s%N)
   kill "$pid"; wait "$pid" 2> /dev/null || true
-  centiseconds=$(((end - start) / 10000000 / count))
-  convert -delay "$centiseconds" -loop 0 "$frames"/*.png -layers Optimize "$out/mode$1.gif"
-  echo "mode $1: $count frames, $centiseconds/100 s each"
+  convert -delay 7 -loop 0 "$frames"/*.png -layers Optimize "$out/mode$1.gif"
+  echo "mode $1: $(du -k "$out/mode$1.gif" | cut -f1) kB"
 }
 
 animations() {

@@ -2,7 +2,8 @@
 # Builds the benchmarks and runs them all, printing one table: the engine on a surface that
 # draws nothing; the drawing cost on X11 (Xvfb) and on GDI (wine) beside each platform's
 # direct-draw limit, on a 1024x768 and a 3840x2160 screen; the start-up, key-to-exit time and
-# peak memory of the Linux program, and of the Windows program beside a bare Win32 window.
+# peak memory of the Linux program, and of the Windows program beside a bare Win32 window; the
+# frame rate and CPU of the paced display mode.
 #   tools/bench.sh [RUNS]     RUNS: whole-process runs per setting, 10 by default
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -84,6 +85,9 @@ for count in 1 1000 99999999999; do
     printf "| Peak memory, Linux | LineCount %s | %.1f MB | - | < 32 MB | %s |\n", count,
       $3 / 1024, $3 < 32768 ? "yes" : "no" }'
 done
+
+# The display mode's frame pacing, on an Xvfb of its own.
+bench/pacing.sh build/bench 10
 
 prepare_wine "$work/prefix" > /dev/null || exit 1
 # A wine server serves one X display: a new one for each screen size.

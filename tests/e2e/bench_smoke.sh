@@ -40,6 +40,21 @@ export XDG_CONFIG_HOME="$work/config"
 check "the whole-process probe sees a frame and an exit" \
   grep -qE '^[0-9.]+ [0-9.]+ [0-9]+$' "$work/probe.txt"
 
+# The display mode's frame pacing: frames counted by the X server over two seconds at the
+# default --delay, within generous bounds around 100 (bench/pacing.sh gives the figures).
+"$build/bench/frame_counter" 1 2 > "$work/count" &
+counter=$!
+deadline=$((SECONDS + 10))
+until grep -q ready "$work/count" 2> /dev/null || [ $SECONDS -ge $deadline ]; do sleep 0.05; done
+"$build/quorex" --root &
+paced=$!
+wait_exit "$counter" 10
+kill "$paced"
+check "the paced display mode ends on SIGTERM" wait_exit "$paced" 2
+rate=$(tail -n 1 "$work/count" | cut -d' ' -f1)
+check "the frame counter counts the display mode at about 100 frames/s ($rate)" \
+  awk -v r="${rate:-0}" 'BEGIN { exit !(r >= 60 && r <= 140) }'
+
 if [ -n "$windows" ]; then
   echo "The Windows programs under wine"
   prepare_wine "$work/prefix" > /dev/null || exit 1

@@ -64,7 +64,8 @@ check_installed_files() {
   check "the link resolves to the program" [ "$(readlink -f "$hack")" = /usr/bin/quorex ]
   check "man finds the page in section 6" [ "$(man -w quorex)" = /usr/share/man/man6/quorex.6.gz ]
   page=$(MANWIDTH=100 man --warnings -l /usr/share/man/man6/quorex.6.gz 2> "$work/man.err")
-  for text in "/S" "/C" "--root" "--window-id" "--mode" "--lines" "--thickness" "settings.ini" \
+  for text in "/S" "/C" "--root" "--window-id" "--mode" "--lines" "--thickness" "--delay" \
+      "settings.ini" \
       "exit status" "XSCREENSAVER_WINDOW"; do
     check "the manual page names '$text'" grep -qiF -- "$text" <<< "$page"
   done

@@ -3,8 +3,9 @@
 // each frame with one round trip (XSync, a GetInputFocus request), so round trips per second
 // are frames per second; the drawing requests between them show that frames were drawn.
 //   frame_counter WARMUP SECONDS
-// prints "ready" once recording, then, WARMUP seconds later, counts for SECONDS seconds and
-// prints "FRAMES_PER_SECOND DRAWING_REQUESTS_PER_FRAME".
+// prints "ready" once recording, then counts for SECONDS seconds of the server's clock from
+// WARMUP seconds on, and prints "FRAMES_PER_SECOND DRAWING_REQUESTS_PER_FRAME". The server's
+// own time stamps place the requests, so that a counter that falls behind still counts right.
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <X11/extensions/record.h>
@@ -19,15 +20,24 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Tally {
-  Clock::time_point from, to;
+  unsigned long warmupMs = 0, spanMs = 0;
+  bool started = false;
+  Time from = 0, to = 0;  // in the server's milliseconds
+  Time latest = 0;
   long roundTrips = 0;
   long drawings = 0;
 };
 
 void Count(XPointer closure, XRecordInterceptData* data) {
   Tally& tally = *reinterpret_cast<Tally*>(closure);
-  const Clock::time_point now = Clock::now();
-  if (data->category == XRecordFromClient && data->data && now >= tally.from && now < tally.to) {
+  if (!tally.started) {  // the first datum, the start of data, sets the clock
+    tally.started = true;
+    tally.from = data->server_time + tally.warmupMs;
+    tally.to = tally.from + tally.spanMs;
+  }
+  tally.latest = data->server_time;
+  const bool inSpan = data->server_time >= tally.from && data->server_time < tally.to;
+  if (data->category == XRecordFromClient && data->data && inSpan) {
     const unsigned opcode = data->data[0];
     if (opcode == X_GetInputFocus) ++tally.roundTrips;
     if (opcode >= X_PolyPoint && opcode <= X_PolyFillArc) ++tally.drawings;
@@ -55,11 +65,16 @@ int main(int argc, char** argv) {
   range->core_requests.first = X_GetInputFocus;
   range->core_requests.last = X_PolyFillArc;
   XRecordClientSpec clients = XRecordFutureClients;
-  const XRecordContext context = XRecordCreateContext(control, 0, &clients, 1, &range, 1);
+  const XRecordContext context =
+      XRecordCreateContext(control, XRecordFromClientTime, &clients, 1, &range, 1);
   XSync(control, False);
   Tally tally;
-  tally.from = Clock::now() + std::chrono::duration_cast<Clock::duration>(warmup);
-  tally.to = tally.from + std::chrono::duration_cast<Clock::duration>(seconds);
+  tally.warmupMs = static_cast<unsigned long>(warmup.count() * 1000);
+  tally.spanMs = static_cast<unsigned long>(seconds.count() * 1000);
+  // Without requests to time (a show that waits long) the wall clock ends the count.
+  const Clock::time_point latestEnd =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(warmup + seconds) +
+      std::chrono::seconds(10);
   const auto closure = reinterpret_cast<XPointer>(&tally);
   if (!context || !XRecordEnableContextAsync(data, context, &Count, closure)) {
     std::fprintf(stderr, "frame_counter: cannot record\n");
@@ -67,7 +82,7 @@ int main(int argc, char** argv) {
   }
   std::printf("ready\n");
   std::fflush(stdout);
-  while (Clock::now() < tally.to) {
+  while (!(tally.started && tally.latest >= tally.to) && Clock::now() < latestEnd) {
     pollfd input{ConnectionNumber(data), POLLIN, 0};
     poll(&input, 1, 20);
     XRecordProcessReplies(data);

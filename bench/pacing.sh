@@ -22,6 +22,7 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
 # frames DELAY: frames per second and drawing requests per frame.
 frames() {
+  rm -f "$work/count"  # so that no "ready" of an earlier count is read before this one's
   "$build/bench/frame_counter" "$warmup" "$seconds" > "$work/count" &
   local counter=$! deadline=$((SECONDS + 10)) show_pid
   until grep -q ready "$work/count" 2> /dev/null; do
@@ -63,6 +64,7 @@ awk -v rate="$paced_rate" -v drawn="$paced_drawn" -v free="$free_rate" 'BEGIN {
   printf " 90 to 110 frames/s | %s |\n", (rate >= 90 && rate <= 110) ? "yes" : "no" }'
 awk -v show="$paced_show" -v server="$paced_server" -v fshow="$free_show" \
   -v fserver="$free_server" 'BEGIN {
-  printf "| CPU of quorex + Xvfb, display mode 1280x800 | mode 1, 5 lines, --delay 10000 (default) |"
+  printf "| CPU of quorex + Xvfb, display mode 1280x800 |"
+  printf " mode 1, 5 lines, --delay 10000 (default) |"
   printf " %.1f%% + %.1f%% of a core | --delay 0: %.1f%% + %.1f%% |", show, server, fshow, fserver
   printf " < 10%% of a core | %s |\n", (show + server < 10) ? "yes" : "no" }'

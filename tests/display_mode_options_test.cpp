@@ -158,8 +158,9 @@ TEST(NumberBounds, AreTheSetupDialogsForTheThreeSettings) {
   const std::pair<std::string_view, Setting> pairs[] = {
       {"mode", Setting::Action}, {"lines", Setting::LineCount}, {"thickness", Setting::LineWidth}};
   for (const auto& [name, setting] : pairs) {
+    const std::string_view wanted = name;
     const auto option = std::find_if(kNumberOptions.begin(), kNumberOptions.end(),
-                                     [&](const NumberOption& o) { return o.name == name; });
+                                     [&](const NumberOption& o) { return o.name == wanted; });
     ASSERT_NE(option, kNumberOptions.end()) << name;
     EXPECT_EQ(option->lowest, Definition(setting).lowest) << name;
     EXPECT_EQ(option->highest, Definition(setting).highest) << name;

@@ -51,16 +51,35 @@ TEST_F(Pacing, AFastFrameWaitsOutTheRestOfItsInterval) {
   EXPECT_EQ(Frame(pacer, 9999us), 1us);
 }
 
-TEST_F(Pacing, ASlowFrameIsFollowedByNoWaitAndThenAWholeInterval) {
+TEST_F(Pacing, ASlowFrameIsFollowedByNoWaitAndNoRushToCatchUp) {
   FramePacer pacer(clock, 10ms);
   EXPECT_EQ(Frame(pacer, 35ms), 0ns);
   EXPECT_TRUE(slices.empty());
   EXPECT_EQ(stopChecks, 0);
-  // No debt from the late frame: the next one has its whole interval, not a shorter one.
-  EXPECT_EQ(Frame(pacer, 2ms), 8ms);
-  // A frame exactly as long as its interval waits nothing either.
+  // No debt from the slow frame: the next one ends half an interval after it at the earliest.
+  EXPECT_EQ(Frame(pacer, 2ms), 3ms);
+  // A frame exactly as long as its interval waits nothing either; the rate is back.
   EXPECT_EQ(Frame(pacer, 10ms), 0ns);
   EXPECT_EQ(Frame(pacer, 4ms), 6ms);
+  EXPECT_EQ(Frame(pacer, 1ms), 9ms);
+}
+
+TEST_F(Pacing, ALateFrameIsMadeUpByTheNextWait) {
+  FramePacer pacer(clock, 10ms);
+  EXPECT_EQ(Frame(pacer, 13ms), 0ns);  // 3 ms late
+  EXPECT_EQ(Frame(pacer, 1ms), 6ms);   // ends on the beat again, 20 ms after the start
+  EXPECT_EQ(Frame(pacer, 1ms), 9ms);
+}
+
+TEST_F(Pacing, ABusySystemWakingTheWaitLateKeepsTheRate) {
+  // Every wait ends 4 ms late, as on a machine with more work than cores, so that every other
+  // frame of 7 ms ends past its deadline.
+  oversleep = 4ms;
+  FramePacer pacer(clock, 10ms);
+  const nanoseconds start = clock.now;
+  for (int frame = 0; frame < 1000; ++frame) Frame(pacer, 7ms);
+  EXPECT_GE(clock.now - start, 10s);
+  EXPECT_LE(clock.now - start, 10s + oversleep);
 }
 
 TEST_F(Pacing, OversleepingDoesNotSlowTheRateDown) {

@@ -18,7 +18,7 @@ void FramePacer::WaitOutFrame(const WaitForInput& waitForInput, const StopWaitin
   if (interval_ <= interval_.zero()) return;
   const std::chrono::nanoseconds frameEnd = clock_.Now();
   const std::chrono::nanoseconds waitUntil = deadline_;
-  deadline_ = std::max(deadline_, frameEnd) + interval_;
+  deadline_ = std::max(deadline_ + interval_, frameEnd + interval_ / 2);
   for (std::chrono::nanoseconds now = frameEnd; now < waitUntil; now = clock_.Now()) {
     waitForInput(std::min<std::chrono::nanoseconds>(waitUntil - now, kLongestSlice));
     if (stopWaiting()) return;

@@ -31,9 +31,11 @@ class FramePacer {
   // An interval of zero never waits. The first frame's interval starts now.
   FramePacer(MonotonicClock& clock, std::chrono::microseconds interval);
 
-  // At the end of a frame: waits until its interval is over. The next interval starts where
-  // this one ended, or, when the frame overran it, where the frame ended: a slow frame is
-  // followed by no wait and by a whole interval, never by a rush to catch up.
+  // At the end of a frame: waits until its interval is over (a frame that overran it waits
+  // nothing). The next interval starts where this one ended, so that a late wake-up or a busy
+  // moment of the system is made up by the next wait and the rate holds; but the next frame
+  // gets at least half an interval after this one's end, so a slow frame is followed by no
+  // rush of frames to catch up.
   void WaitOutFrame(const WaitForInput& waitForInput, const StopWaiting& stopWaiting);
 
  private:

@@ -37,14 +37,14 @@ void Keep(DisplayModeOptions& options, std::string_view name, int32_t value) {
   if (name == "delay") options.delayMicroseconds = value;
 }
 
-// An argument quoted in a message: control characters become '?', so the message stays one line.
+// An argument quoted in a message, control characters as "?" so that it stays one line.
 std::string Quoted(std::string_view text) {
   std::string quoted = "'";
   for (const char c : text) quoted += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
   return quoted + "'";
 }
 
-std::string OutOfRange(std::string_view argument, const NumberOption& option,
+std::string BadNumber(std::string_view argument, const NumberOption& option,
                        std::string_view value) {
   return "option " + Quoted(argument) + " takes a whole number from " +
          std::to_string(option.lowest) + " to " + std::to_string(option.highest) + ", not " +
@@ -89,7 +89,7 @@ ParsedDisplayMode ParseDisplayModeArguments(std::span<const std::string_view> ar
     if (number) {
       const std::optional<int32_t> whole = ParseWholeNumber(value, number->lowest, number->highest);
       if (!whole) {
-        parsed.error = OutOfRange(argument, *number, value);
+        parsed.error = BadNumber(argument, *number, value);
         return parsed;
       }
       Keep(options, name, *whole);

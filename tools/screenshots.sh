@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's pictures on Xvfb: each mode and the dialog from the Linux build, the show
 # and the dialog from the Windows build under wine, and a show on two monitors from the Linux
-# build. Needs what tools/test.sh installs and builds.
+# build; then the moving picture of each mode (tools/animations.sh). Needs what tools/test.sh
+# installs and builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=docs/images
@@ -25,4 +26,5 @@ two="$QUOREX_SCREENSHOTS/monitors-two.png"
 convert \( "$two" -crop 800x600+0+0 +repage \) \( "$two" -crop 640x480+800+0 +repage \) \
   -bordercolor '#d0d0d0' -border 6 -background '#d0d0d0' +append -resize 50% "$out/monitors-two.png"
 rm -rf "$QUOREX_SCREENSHOTS"
+tools/animations.sh
 ls -l "$out"

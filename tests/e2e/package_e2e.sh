@@ -62,9 +62,14 @@ check_installed_files() {
   check "man finds the page in section 6" [ "$(man -w quorex)" = /usr/share/man/man6/quorex.6.gz ]
   page=$(MANWIDTH=100 man --warnings -l /usr/share/man/man6/quorex.6.gz 2> "$work/man.err")
   for text in "/S" "/C" "--root" "--window-id" "--mode" "--lines" "--thickness" "--delay" \
-      "settings.ini" \
-      "exit status" "XSCREENSAVER_WINDOW"; do
+      "settings.ini" "settings.ini.lock" \
+      "exit status" "XSCREENSAVER_WINDOW" "mode: one" "programs: quorex --root \\n" \
+      "XSECURELOCK_SAVER=saver_xscreensaver" "screensavers-quorex" "xautolock" \
+      "apt remove quorex" "/usr/share/applications/screensavers/quorex.desktop"; do
     check "the manual page names '$text'" grep -qiF -- "$text" <<< "$page"
+  done
+  for section in HOSTS FILES NOTES; do
+    check "the manual page has its $section section" grep -q "^$section\$" <<< "$page"
   done
   check "the manual page renders without warnings" [ ! -s "$work/man.err" ]
 }

@@ -22,7 +22,7 @@ configure_and_build() {  # configure_and_build DIR CMAKE-ARGS...
   local dir=$1; shift
   cmake -S . -B "$dir" -Wdev -Werror=dev "$@" > "$dir.configure.log" 2>&1 ||
     { cat "$dir.configure.log"; return 1; }
-  cmake --build "$dir" -j"$jobs" 2>&1 | tee "$dir.build.log" | grep -E 'warning|error' && return 1
+  cmake --build "$dir" -j"$jobs" 2>&1 | tee "$dir.build.log" | grep -E '(warning|error):' && return 1
   [ "${PIPESTATUS[0]}" -eq 0 ]
 }
 mkdir -p build
@@ -48,12 +48,7 @@ windows_build() {
 }
 # The Windows build the end-to-end tests run: the 32-bit one where this machine can run 32-bit
 # programs, else the 64-bit build of the same sources under wine64. Sets wine and wine_dir.
-choose_# Everything that needs no toolkit builds and is tested without it.
-without_toolkit() {
-  configure_and_build build/no-toolkit -DCMAKE_BUILD_TYPE=Debug -DQUOREX_FLTK=OFF &&
-    ctest --test-dir build/no-toolkit --output-on-failure -j"$jobs"
-}
-windows_build() {
+choose_windows_build() {
   wine=/usr/lib/wine/wine wine_dir=build/win32
   "$wine" --version > /dev/null 2>&1 && return 0
   echo "This kernel runs no 32-bit programs: testing the 64-bit build under wine64."

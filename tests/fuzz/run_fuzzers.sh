@@ -6,7 +6,7 @@ cd "$(dirname "$0")/../.."
 dir=$1 seconds=$2
 CC=clang CXX=clang++ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOREX_FUZZ=ON \
   -DQUOREX_TESTS=OFF -DQUOREX_FLTK=OFF > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
-cmake --build "$dir" -j"$(nproc)" 2>&1 | grep -E 'warning|error' && exit 1
+cmake --build "$dir" -j"$(nproc)" 2>&1 | grep -E '(warning|error):' && exit 1
 passed=0 failed=0
 for target in numeric_value show ok_step settings_file; do
   work=$(mktemp -d)

@@ -60,7 +60,9 @@ check_installed_files() {
     grep -qx "Exec=$hack --root" "$entry"
   check "the link resolves to the program" [ "$(readlink -f "$hack")" = /usr/bin/quorex ]
   check "man finds the page in section 6" [ "$(man -w quorex)" = /usr/share/man/man6/quorex.6.gz ]
-  page=$(MANWIDTH=100 man --warnings -l /usr/share/man/man6/quorex.6.gz 2> "$work/man.err")
+  # Blanks squeezed: a justified line spaces its words out.
+  page=$(MANWIDTH=100 man --warnings -l /usr/share/man/man6/quorex.6.gz 2> "$work/man.err" |
+    tr -s ' ')
   for text in "/S" "/C" "--root" "--window-id" "--mode" "--lines" "--thickness" "--delay" \
       "settings.ini" "settings.ini.lock" \
       "exit status" "XSCREENSAVER_WINDOW" "mode: one" "programs: quorex --root \\n" \

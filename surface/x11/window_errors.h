@@ -8,8 +8,8 @@
 namespace quorex::x11 {
 
 // Xlib reports errors to one handler per process; this installs the one that notes a missing
-// window or drawable `window` and hands every other error to the handler installed before it, or drops it when
-// `othersToo` is false (Xlib's own handler would end the program).
+// window or drawable `window` and hands every other error to the handler installed before it,
+// or drops it when `othersToo` is false (Xlib's own handler would end the program).
 void NoteErrorsAbout(::Window window, bool othersToo);
 // True once an error about the window noted last has arrived.
 bool ErrorSeenAbout(::Window window);

@@ -140,6 +140,18 @@ check_xsecurelock() {
     all_ended_within 2 $shown
 }
 
+# in_readme NAME: the user's guide gives the recipe the suite follows, its lines together and
+# word for word.
+in_readme() {
+  local block
+  block=$(recipe "$1")
+  [ -n "$block" ] && [[ $(< "$here/../../README.md") == *"$block"* ]]
+}
+echo "The recipes"
+for name in xscreensaver mate xsecurelock; do
+  check "the README gives the $name recipe as it is tested" in_readme "$name"
+done
+
 echo "The package"
 check "dpkg -i installs it" dpkg_retry -i "$deb"
 check_xscreensaver; next_host

@@ -134,6 +134,11 @@ class FileLock {
 
 }  // namespace
 
+std::optional<std::string>* SettingsFile::Kept::TextOf(const std::string& key) {
+  const auto found = std::find(keys.begin(), keys.end(), key);
+  return found == keys.end() ? nullptr : &texts[static_cast<size_t>(found - keys.begin())];
+}
+
 SettingsFile::Kept SettingsFile::ReadKeys(const std::string& application,
                                           const std::string& section,
                                           std::vector<std::string> keys) {
@@ -156,11 +161,10 @@ SettingsFile::Kept SettingsFile::ReadKeys(const std::string& application,
 std::optional<std::string> SettingsFile::Read(const std::string& application,
                                               const std::string& section,
                                               const std::string& key) {
-  if (!kept_ || kept_->application != application || kept_->section != section) {
+  if (!kept_ || !kept_->Of(application, section)) {
     kept_ = ReadKeys(application, section, ProgramKeys());
   }
-  const auto found = std::find(kept_->keys.begin(), kept_->keys.end(), key);
-  if (found != kept_->keys.end()) return kept_->texts[static_cast<size_t>(found - kept_->keys.begin())];
+  if (const std::optional<std::string>* text = kept_->TextOf(key)) return *text;
   return ReadKeys(application, section, {key}).texts[0];  // not one of the program's keys
 }
 
@@ -221,12 +225,9 @@ std::optional<std::string> SettingsFile::Write(const std::string& application,
   if (out.Size() > largestFile_) return target.path + ": " + Reason(EFBIG);
   if (auto failure = out.Commit()) return target.path + ": " + *failure;
 
-  if (kept_ && kept_->application == application && kept_->section == section) {
+  if (kept_ && kept_->Of(application, section)) {
     for (const SettingText& setting : distinct) {
-      const auto found = std::find(kept_->keys.begin(), kept_->keys.end(), setting.key);
-      if (found != kept_->keys.end()) {
-        kept_->texts[static_cast<size_t>(found - kept_->keys.begin())] = setting.text;
-      }
+      if (std::optional<std::string>* text = kept_->TextOf(setting.key)) *text = setting.text;
     }
   }
   return std::nullopt;

@@ -45,6 +45,12 @@ class SettingsFile final : public SettingsStore {
     std::string application, section;
     std::vector<std::string> keys;
     std::vector<std::optional<std::string>> texts;
+
+    bool Of(const std::string& app, const std::string& sect) const {
+      return application == app && section == sect;
+    }
+    // The kept text of `key`; null for a key not kept.
+    std::optional<std::string>* TextOf(const std::string& key);
   };
   Kept ReadKeys(const std::string& application, const std::string& section,
                 std::vector<std::string> keys);
